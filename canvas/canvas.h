@@ -1,0 +1,48 @@
+// The drawing canvas of the graphical programs: one screen surface and the few operations
+// they paint with. Pixel values are already mapped to the screen's format (SDL_MapRGB) and are
+// stored and read unchanged. Presenting the surface (SDL_Flip) is the caller's step.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstring>
+
+/// The surface every operation draws into; the program assigns it from SDL_SetVideoMode
+/// before its first drawing call. Only 32-bit surfaces are supported.
+extern SDL_Surface* screen;
+
+/// Address of pixel (x, y) of `screen`, rows counted by `pitch`; nullptr outside the surface.
+inline void* pixel_address(int x, int y) {
+    if (x < 0 || y < 0 || x >= screen->w || y >= screen->h) return nullptr;
+    return static_cast<Uint8*>(screen->pixels) + y * screen->pitch + x * 4;
+}
+
+/// Stores `value` at pixel (x, y). A point outside the surface writes nothing.
+inline void put_pixel(int x, int y, Uint32 value) {
+    if (void* p = pixel_address(x, y)) std::memcpy(p, &value, sizeof value);
+}
+
+/// The value stored at pixel (x, y); 0 for a point outside the surface.
+inline Uint32 get_pixel(int x, int y) {
+    Uint32 value = 0;
+    if (const void* p = pixel_address(x, y)) std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+/// Writes the max(|x1 - x0|, |y1 - y0|) + 1 pixels of the integer line from (x0, y0) to
+/// (x1, y1), both ends included, in order from the start. The error term starts at 0, so the
+/// minor coordinate lags the exact line by less than a pixel and A->B differs from B->A.
+void draw_line(int x0, int y0, int x1, int y1, Uint32 value);
+
+/// Outline of the axis-parallel rectangle with opposite corners (x0, y0) and (x1, y1):
+/// the lines top, bottom, left, right (the last drawn from (x1, y1) up to (x1, y0)).
+void draw_rect(int x0, int y0, int x1, int y1, Uint32 value);
+
+/// Blocks until a key press or a quit request arrives; every other event is dropped.
+/// Also returns if SDL reports an error while waiting, rather than spinning.
+void wait_key_or_quit();
+
+/// Lock `screen` for direct pixel access where SDL requires it; a no-op elsewhere.
+/// Painting a picture goes between the two, before SDL_Flip.
+void lock_screen();
+void unlock_screen();

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds what is needed and starts one of the suite's programs: ./run.sh [program]
+set -eu
+cd "$(dirname "$0")"
+
+programs=(trisum_view trigrid_view trisum_pairs triples_1000 triples_10000 triples_sorted)
+name=${1:-trisum_view}
+if ! printf '%s\n' "${programs[@]}" | grep -qx -- "$name"; then
+  echo "unknown program: $name" >&2
+  echo "programs: ${programs[*]}" >&2
+  exit 2
+fi
+
+tools/install-deps.sh
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel --target "$name" >/dev/null
+exec "build/bin/$name"

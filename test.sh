@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: ./test.sh
+# SANITIZE=1 ./test.sh does the same in build-sanitize/ with AddressSanitizer and UBSan.
+set -eu
+cd "$(dirname "$0")"
+
+tools/install-deps.sh
+
+build=build
+flags=()
+if [ "${SANITIZE:-0}" = 1 ]; then
+  build=build-sanitize
+  flags=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+         -DSUITE_BUILD_BENCH=OFF)
+  # Any report ends the process with a failure; the leak check covers the suite's own code.
+  export ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+fi
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
+cmake --build "$build" --parallel
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
