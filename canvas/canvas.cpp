@@ -1,5 +1,8 @@
 #include "canvas.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 SDL_Surface* screen = nullptr;
 
 void draw_line(int x0, int y0, int x1, int y1, Uint32 value) {
@@ -47,6 +50,22 @@ void wait_key_or_quit() {
         if (SDL_WaitEvent(&event) == 0) return;  // an error leaves no event to look at
         if (event.type == SDL_KEYDOWN || event.type == SDL_QUIT) return;
     }
+}
+
+bool open_screen(const char* program_name) {
+    // sdl12-compat on Linux has no SDL_main wrapper to shut SDL down at exit.
+    std::atexit(SDL_Quit);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s: SDL_Init failed: %s\n", program_name, SDL_GetError());
+        return false;
+    }
+    SDL_WM_SetCaption(program_name, program_name);
+    screen = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "%s: SDL_SetVideoMode failed: %s\n", program_name, SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void lock_screen() {

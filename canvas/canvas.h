@@ -42,6 +42,12 @@ void draw_rect(int x0, int y0, int x1, int y1, Uint32 value);
 /// Also returns if SDL reports an error while waiting, rather than spinning.
 void wait_key_or_quit();
 
+/// Start-up shared by the viewers: registers SDL_Quit at exit, initialises video, opens the
+/// 800 x 600 x 32 window titled `program_name` (SDL_HWSURFACE | SDL_DOUBLEBUF) and stores it
+/// in `screen`. On failure it prints "<program_name>: <step> failed: <SDL error>" on standard
+/// error and returns false; nothing has been drawn then.
+bool open_screen(const char* program_name);
+
 /// Lock `screen` for direct pixel access where SDL requires it; a no-op elsewhere.
 /// Painting a picture goes between the two, before SDL_Flip.
 void lock_screen();
