@@ -42,6 +42,7 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
         ::dup2(in_pipe[0], STDIN_FILENO);
         ::dup2(out_pipe[1], STDOUT_FILENO);
         ::dup2(err_pipe[1], STDERR_FILENO);
+        for (const std::string& name : options.unset_env) ::unsetenv(name.c_str());
         for (const std::string& entry : options.extra_env) ::putenv(const_cast<char*>(entry.c_str()));
         ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);

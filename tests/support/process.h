@@ -13,6 +13,7 @@ struct RunOptions {
     bool new_session = true;     // setsid(): the child has no controlling terminal
     std::chrono::milliseconds timeout{20000};
     std::vector<std::string> extra_env;  // "NAME=value" entries added to the environment
+    std::vector<std::string> unset_env;  // names removed from the environment
 };
 
 struct RunResult {
