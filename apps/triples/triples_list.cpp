@@ -1,0 +1,31 @@
+// Lists the primitive Pythagorean triples below TRIPLES_BOUND in generation order, then waits.
+// Built as triples_1000 (plain lines, waits for a line of input) and triples_10000 (padded
+// lines, waits for one key from the terminal, unechoed).
+#include <cstdio>
+
+#include "triple_text.h"
+
+#if !defined(TRIPLES_BOUND) || !defined(TRIPLES_PADDED_LINES) || !defined(TRIPLES_KEY_WAIT)
+#error "each build of the lister sets TRIPLES_BOUND, TRIPLES_PADDED_LINES and TRIPLES_KEY_WAIT"
+#endif
+
+#if TRIPLES_KEY_WAIT
+#include "key_wait.h"
+#endif
+
+#if TRIPLES_PADDED_LINES
+constexpr const char* line_format = padded_line_format;
+#else
+constexpr const char* line_format = plain_line_format;
+#endif
+
+int main() {
+    write_triple_list(stdout, TRIPLES_BOUND, line_format);
+    std::fflush(stdout);
+#if TRIPLES_KEY_WAIT
+    wait_for_key();
+#else
+    std::getchar();
+#endif
+    return 0;
+}

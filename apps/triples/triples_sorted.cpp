@@ -1,0 +1,21 @@
+// Lists the primitive triples below 1000 as generated, then (after a line of input) those with
+// hypotenuse up to 100 sorted by hypotenuse, and waits for another line.
+#include <cstdio>
+
+#include "triple_text.h"
+
+int main() {
+    int odd_leg[table_slots] = {};
+    int even_leg[table_slots] = {};
+    int hypotenuse[table_slots] = {};
+
+    const int count = store_triple_list(stdout, 1000, odd_leg, even_leg, hypotenuse);
+    std::fflush(stdout);
+    std::getchar();
+
+    sort_by_hypotenuse(odd_leg, even_leg, hypotenuse, count);
+    write_short_hypotenuses(stdout, odd_leg, even_leg, hypotenuse, count);
+    std::fflush(stdout);
+    std::getchar();
+    return 0;
+}

@@ -1,0 +1,10 @@
+#include "numtheory.h"
+
+int gcd(int a, int b) {
+    while (b != 0) {
+        const int r = a % b;  // truncating division: r has the sign of a, or is 0
+        a = b;
+        b = r;
+    }
+    return a;
+}
