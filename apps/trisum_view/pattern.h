@@ -1,0 +1,42 @@
+// The two lattice pictures of trisum_view, painted into the canvas `screen`.
+#pragma once
+
+#include <SDL.h>
+
+// Cell (cx, cy) is the cell_size x cell_size block whose bottom-left pixel is
+// (centre_x + cell_size * cx, centre_y - cell_size * cy): cx grows to the right, cy upwards.
+constexpr int cell_size = 7;
+constexpr int centre_x = 400;
+constexpr int centre_y = 300;
+
+// Each picture mirrors the quadrant 0 <= x < quadrant_columns, 0 <= y < quadrant_rows.
+constexpr int quadrant_columns = 50;
+constexpr int quadrant_rows = 40;
+
+constexpr int colour_count = 25;
+
+/// The background and the frame lines, mapped to `screen`'s format by map_colours().
+extern Uint32 white;
+extern Uint32 black;
+
+/// The random colours of the cells, indexed by a residue mod colour_count.
+extern Uint32 palette[colour_count];
+
+/// Maps white and black with `screen`'s pixel format.
+void map_colours();
+
+/// Seeds rand() with `seed`, then makes each palette entry from three rand() draws
+/// (blue, green, red, each reduced to 0 ... 249, so no entry can be the white background).
+void make_palette(unsigned seed);
+
+/// Writes the 7 x 7 pixels of cell (cx, cy) column by column; no bounds check.
+void plot_cell(int cx, int cy, Uint32 value);
+
+/// Picture 1: the cells with odd cx + cy, |cx| <= 49, |cy| <= 39, coloured by
+/// (cx^2 + cy^2 - 1) / 4 mod 25, then a black diamond with vertices 175 pixels from the centre.
+/// Touches only x 57 ... 749, y 21 ... 573.
+void paint_picture_1();
+
+/// Picture 2: every cell with -50 <= cx <= 49, -40 <= cy <= 39, coloured by T(cx) + T(cy) mod 25,
+/// then a black square of side 175 about the centre. Covers x 50 ... 749, y 21 ... 580 completely.
+void paint_picture_2();

@@ -1,0 +1,111 @@
+// wait_key_or_quit on SDL's dummy video driver with events pushed into the queue.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "canvas.h"
+
+namespace {
+
+SDL_Event motion(int x) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<Uint16>(x);
+    return e;
+}
+
+SDL_Event button(int which) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = static_cast<Uint8>(which);
+    return e;
+}
+
+SDL_Event key(Uint8 type, SDLKey sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+// The events this test pushed, told apart by type and one field.
+bool same(const SDL_Event& a, const SDL_Event& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case SDL_MOUSEMOTION: return a.motion.x == b.motion.x;
+        case SDL_MOUSEBUTTONDOWN: return a.button.button == b.button.button;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return a.key.keysym.sym == b.key.keysym.sym;
+        default: return true;
+    }
+}
+
+class Wait : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_NE(SDL_SetVideoMode(64, 48, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
+        // Whatever the driver queued on its own (window shown, focus) goes first.
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {}
+    }
+    void TearDown() override { SDL_Quit(); }
+
+    static std::vector<SDL_Event> drain() {
+        std::vector<SDL_Event> left;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) left.push_back(e);
+        return left;
+    }
+};
+
+struct WaitCase {
+    const char* what;
+    std::vector<SDL_Event> before;  // dropped by the wait
+    SDL_Event ends;                 // the event that ends it
+};
+
+TEST_F(Wait, EndsAtTheFirstKeyPressOrQuitRequest) {
+    const std::vector<SDL_Event> noise = {motion(11), button(3), key(SDL_KEYUP, SDLK_a)};
+    const WaitCase cases[] = {
+        {"key press after motion, click and key release", noise, key(SDL_KEYDOWN, SDLK_b)},
+        {"quit request after motion, click and key release", noise, quit()},
+        {"key press alone", {}, key(SDL_KEYDOWN, SDLK_b)},
+    };
+    // A second key press behind the first: it must still be queued when the wait returns.
+    const SDL_Event after = key(SDL_KEYDOWN, SDLK_z);
+
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        drain();
+        for (SDL_Event e : c.before) ASSERT_EQ(SDL_PushEvent(&e), 0) << SDL_GetError();
+        SDL_Event e = c.ends;
+        ASSERT_EQ(SDL_PushEvent(&e), 0) << SDL_GetError();
+        e = after;
+        ASSERT_EQ(SDL_PushEvent(&e), 0) << SDL_GetError();
+
+        wait_key_or_quit();
+
+        const std::vector<SDL_Event> left = drain();
+        bool after_left = false;
+        for (const SDL_Event& l : left) {
+            if (same(l, after)) after_left = true;
+            EXPECT_FALSE(same(l, c.ends)) << "the ending event is still queued";
+            for (const SDL_Event& b : c.before)
+                EXPECT_FALSE(same(l, b)) << "an event before the ending one is still queued, type "
+                                         << int(l.type);
+        }
+        EXPECT_TRUE(after_left) << "the wait took the event after the one that ends it";
+    }
+}
+
+}  // namespace
