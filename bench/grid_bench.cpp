@@ -1,0 +1,71 @@
+// Painting both residue grids through the canvas against the same pixel writes done with
+// plain stores into the surface's memory.
+#include "canvas.h"
+#include "grid.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+SDL_Surface* make_surface() {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
+}
+
+void BM_grids_canvas(benchmark::State& state) {
+    screen = make_surface();
+    int tri_residue[residue_modulus];
+    build_tri_residue(tri_residue);
+    build_grey_ramp();
+    for (auto _ : state) {
+        paint_grey_grid(tri_residue);
+        use_black_and_white();
+        paint_parity_grid(tri_residue);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(screen);
+    screen = nullptr;
+}
+BENCHMARK(BM_grids_canvas);
+
+// Same loops, order and values; each pixel a direct store at its row and column.
+template <bool parity>
+void paint_direct(Uint8* pixels, int pitch, int origin_x, int origin_y, const int* tri_residue,
+                  const Uint32* palette) {
+    for (int i = 0; i < grid_cells; ++i)
+        for (int j = 0; j < grid_cells; ++j) {
+            int k = tri_residue[j] + tri_residue[i];
+            if (k > residue_modulus - 1) k -= residue_modulus;
+            const Uint32 value = palette[parity ? k % 2 : k];
+            const int x0 = origin_x + cell_size * i;
+            const int y0 = origin_y + cell_size * j;
+            for (int x = x0; x < x0 + cell_size; ++x)
+                for (int y = y0; y < y0 + cell_size; ++y)
+                    std::memcpy(pixels + y * pitch + x * 4, &value, sizeof value);
+        }
+}
+
+void BM_grids_direct_stores(benchmark::State& state) {
+    SDL_Surface* surface = make_surface();
+    screen = surface;  // only for the palette's colour mapping
+    int tri_residue[residue_modulus];
+    build_tri_residue(tri_residue);
+    build_grey_ramp();
+    Uint32 palette[residue_modulus];
+    std::memcpy(palette, grey_palette, sizeof palette);
+    Uint8* pixels = static_cast<Uint8*>(surface->pixels);
+    const int pitch = surface->pitch;
+    for (auto _ : state) {
+        paint_direct<false>(pixels, pitch, grey_grid_x, grey_grid_y, tri_residue, palette);
+        palette[0] = SDL_MapRGB(surface->format, 0, 0, 0);
+        palette[1] = SDL_MapRGB(surface->format, 255, 255, 255);
+        paint_direct<true>(pixels, pitch, parity_grid_x, parity_grid_y, tri_residue, palette);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(surface);
+    screen = nullptr;
+}
+BENCHMARK(BM_grids_direct_stores);
+
+}  // namespace

@@ -1,0 +1,115 @@
+// gcd and the primitive triple generator, against known values and a direct search.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "numtheory.h"
+#include "reference.h"
+
+namespace {
+
+using Fields = std::array<int, 3>;  // odd leg, even leg, hypotenuse
+
+Fields fields(Triple t) { return {t.odd_leg, t.even_leg, t.hypotenuse}; }
+Fields fields(reference::Found t) { return {t.odd_leg, t.even_leg, t.hypotenuse}; }
+
+// The triples produced below `bound`, in order, after checking the indices run 1, 2, 3, ...
+// and that the result is the last of them.
+std::vector<Fields> produce(int bound) {
+    std::vector<Fields> produced;
+    const int result = enumerate_primitive_triples(bound, [&](int index, Triple t) {
+        EXPECT_EQ(index, int(produced.size()) + 1) << "bound " << bound;
+        produced.push_back(fields(t));
+    });
+    EXPECT_EQ(result, int(produced.size())) << "bound " << bound;
+    return produced;
+}
+
+TEST(Gcd, KnownValues) {
+    struct Case {
+        int a, b, expected;
+    };
+    const Case cases[] = {
+        {8, 1, 1},   {6, 3, 3},  {21, 14, 7}, {14, 21, 7}, {9, 0, 9}, {0, 9, 9}, {0, 0, 0},
+        // negative arguments: the last nonzero remainder, signed like its dividend
+        {4, -6, -2}, {-4, 6, 2}, {-6, -4, -2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gcd(c.a, c.b), c.expected) << "gcd(" << c.a << ", " << c.b << ")";
+}
+
+TEST(Gcd, AgreesWithStdGcdForNonNegativeArguments) {
+    for (int a = 0; a <= 300; ++a)
+        for (int b = 0; b <= 300; ++b) ASSERT_EQ(gcd(a, b), std::gcd(a, b)) << "gcd(" << a << ", " << b << ")";
+}
+
+TEST(Generator, SmallBounds) {
+    const Fields t5{3, 4, 5}, t13{5, 12, 13}, t17{15, 8, 17};
+    struct Case {
+        int first_bound, last_bound;
+        std::vector<Fields> expected;
+    };
+    const Case cases[] = {
+        {0, 5, {}},
+        {6, 13, {t5}},  // a hypotenuse equal to the bound is left out
+        {14, 17, {t5, t13}},
+        {18, 18, {t5, t17, t13}},  // n = 1 first, so 17 before 13
+    };
+    for (const Case& c : cases)
+        for (int bound = c.first_bound; bound <= c.last_bound; ++bound)
+            EXPECT_EQ(produce(bound), c.expected) << "bound " << bound;
+}
+
+TEST(Generator, Bound1000) {
+    const std::vector<Fields> produced = produce(1000);
+    ASSERT_EQ(produced.size(), 158u);
+    const std::pair<int, Fields> known[] = {
+        {1, {3, 4, 5}},        {2, {15, 8, 17}},      {3, {35, 12, 37}},  {4, {63, 16, 65}},
+        {5, {99, 20, 101}},    {16, {5, 12, 13}},     {31, {7, 24, 25}},  // n = 2 and n = 3 begin
+        {156, {41, 840, 841}}, {157, {129, 920, 929}}, {158, {43, 924, 925}},
+    };
+    for (const auto& [index, triple] : known) EXPECT_EQ(produced[index - 1], triple) << "index " << index;
+
+    // Runs of equal c - a = 2n², in production order.
+    std::vector<int> n_values, counts;
+    for (const Fields& t : produced) {
+        const int twice_n_squared = t[2] - t[0];
+        if (n_values.empty() || 2 * n_values.back() * n_values.back() != twice_n_squared) {
+            int n = 1;
+            while (2 * n * n < twice_n_squared) ++n;
+            n_values.push_back(n);
+            counts.push_back(0);
+        }
+        ++counts.back();
+    }
+    std::vector<int> one_to_21(21);
+    std::iota(one_to_21.begin(), one_to_21.end(), 1);
+    EXPECT_EQ(n_values, one_to_21);
+    EXPECT_EQ(counts, (std::vector<int>{15, 15, 9, 14, 10, 9, 10, 11, 7, 8, 8, 6, 7, 6, 3, 6, 5, 3, 3, 2, 1}));
+}
+
+TEST(Generator, Bound10000) {
+    const std::vector<Fields> produced = produce(10000);
+    ASSERT_EQ(produced.size(), 1593u);
+    EXPECT_EQ(produced[1591], (Fields{139, 9660, 9661}));
+    EXPECT_EQ(produced[1592], (Fields{141, 9940, 9941}));
+    int largest = 0;
+    for (const Fields& t : produced) largest = std::max(largest, t[2]);
+    EXPECT_EQ(largest, 9997);
+}
+
+// Every primitive triple below the bound, each once, nothing else, and in order of n then m.
+TEST(Generator, MatchesDirectSearchForEveryBound) {
+    constexpr int largest_bound = 3000;
+    const std::vector<reference::Found> all = reference::primitive_triples(largest_bound);
+    for (int bound = 0; bound <= largest_bound; ++bound) {
+        std::vector<Fields> expected;
+        for (const reference::Found& t : all)
+            if (t.hypotenuse < bound) expected.push_back(fields(t));
+        ASSERT_EQ(produce(bound), expected) << "bound " << bound;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The three triple programs run as processes: their whole output and how their waits end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "process.h"
+#include "reference.h"
+#include "triple_expectations.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(TripleListers, WholeOutput) {
+    struct Case {
+        const char* path;
+        const std::string& expected;
+        std::size_t line_count;
+        std::vector<std::pair<std::size_t, std::string>> literal_lines;
+    };
+    const Case cases[] = {
+        {TRIPLES_1000_PATH, expected::listing_1000(), 158,
+         {{1, "1 : 3  4  5 "}, {16, "16 : 5  12  13 "}, {158, "158 : 43  924  925 "}}},
+        {TRIPLES_10000_PATH, expected::listing_10000(), 1593,
+         {{1, "  1:     3     4     5 "},
+          {16, " 16:  1023    64  1025 "},
+          {99, " 99:     7    24    25 "},
+          {100, "100:    55    48    73 "},
+          {999, "999:  5883  4756  7565 "},
+          {1000, "1000:  6215  4872  7897 "},  // the index outgrows its field
+          {1593, "1593:   141  9940  9941 "}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const support::RunResult run = support::run_program(c.path);
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.out, c.expected);
+        const std::vector<std::string> lines = reference::lines(run.out);
+        ASSERT_EQ(lines.size(), c.line_count + 1);
+        EXPECT_EQ(lines[0], "");  // the output opens with its newline
+        for (const auto& [number, text] : c.literal_lines) EXPECT_EQ(lines[number], text) << "line " << number;
+    }
+}
+
+TEST(TriplesSorted, WholeOutput) {
+    const support::RunResult run = support::run_program(TRIPLES_SORTED_PATH);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, expected::listing_1000() + expected::sorted_listing());
+    // The ties at 65 and 85, one pair reversed and one kept in production order.
+    const std::vector<std::string> lines = reference::lines(run.out);
+    ASSERT_EQ(lines.size(), 1u + 158 + 2 + 16);
+    const std::size_t before_position_1 = 1 + 158 + 1;  // the opening newline, the list, the gap
+    EXPECT_EQ(lines[before_position_1 + 10], "  10 :  33   56   65 ");
+    EXPECT_EQ(lines[before_position_1 + 11], "  11 :  63   16   65 ");
+    EXPECT_EQ(lines[before_position_1 + 13], "  13 :  77   36   85 ");
+    EXPECT_EQ(lines[before_position_1 + 14], "  14 :  13   84   85 ");
+}
+
+// A run that times out was still waiting; everything before that wait must be out already.
+TEST(TripleWaits, EndOnlyWhenTheirInputSaysSo) {
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* input;
+        bool close_stdin;
+        std::chrono::milliseconds timeout;
+        bool still_waiting;
+        std::string expected;
+    };
+    const std::string sorted_all = expected::listing_1000() + expected::sorted_listing();
+    const Case cases[] = {
+        {"1000, empty open input", TRIPLES_1000_PATH, "", false, 1000ms, true, expected::listing_1000()},
+        {"1000, Enter", TRIPLES_1000_PATH, "\n", false, 10000ms, false, expected::listing_1000()},
+        // no controlling terminal: no key can come, so it ends even with standard input open
+        {"10000, no terminal", TRIPLES_10000_PATH, "", false, 10000ms, false, expected::listing_10000()},
+        {"sorted, empty open input", TRIPLES_SORTED_PATH, "", false, 1000ms, true, expected::listing_1000()},
+        // the newline behind the x ends the second wait
+        {"sorted, x Enter", TRIPLES_SORTED_PATH, "x\n", false, 10000ms, false, sorted_all},
+        {"sorted, Enter then open input", TRIPLES_SORTED_PATH, "\n", false, 2000ms, true, sorted_all},
+        {"sorted, Enter then end of input", TRIPLES_SORTED_PATH, "\n", true, 10000ms, false, sorted_all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::RunOptions options;
+        options.input = c.input;
+        options.close_stdin = c.close_stdin;
+        options.timeout = c.timeout;
+        const support::RunResult run = support::run_program(c.path, options);
+        EXPECT_EQ(run.timed_out, c.still_waiting);
+        if (!c.still_waiting) {
+            EXPECT_EQ(run.exit_code, 0);
+        }
+        EXPECT_EQ(run.out, c.expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "reference.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <tuple>
+
+namespace reference {
+
+std::vector<Found> primitive_triples(int bound) {
+    std::vector<Found> found;
+    for (long long c = 1; c < bound; ++c) {
+        // Walk a up and b down over a < b, a² + b² = c².
+        long long a = 1, b = c - 1;
+        while (a < b) {
+            const long long s = a * a + b * b;
+            if (s < c * c) {
+                ++a;
+            } else if (s > c * c) {
+                --b;
+            } else {
+                if (std::gcd(a, b) == 1) {
+                    const long long odd = a % 2 == 1 ? a : b;
+                    found.push_back({int(odd), int(a + b - odd), int(c)});
+                }
+                ++a;
+                --b;
+            }
+        }
+    }
+    // c - a and c + a are 2n² and 2m², so sorting by them sorts by n, then m.
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+        return std::make_tuple(x.hypotenuse - x.odd_leg, x.hypotenuse + x.odd_leg) <
+               std::make_tuple(y.hypotenuse - y.odd_leg, y.hypotenuse + y.odd_leg);
+    });
+    return found;
+}
+
+std::string listing(const std::vector<Found>& triples, const char* format) {
+    std::string text;
+    char line[64];
+    int index = 0;
+    for (const Found& t : triples) {
+        std::snprintf(line, sizeof line, format, ++index, t.odd_leg, t.even_leg, t.hypotenuse);
+        text += line;
+    }
+    return text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result(1);
+    for (char ch : text) {
+        if (ch == '\n')
+            result.emplace_back();
+        else
+            result.back() += ch;
+    }
+    return result;
+}
+
+}  // namespace reference
