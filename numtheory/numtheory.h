@@ -9,18 +9,16 @@ struct Triple {
     int hypotenuse;
 };
 
-/// Greatest common divisor by Euclid's remainder loop: gcd(a, 0) = a, gcd(0, b) = b, gcd(0, 0) = 0.
-/// With a negative argument it returns the last nonzero remainder, which keeps the sign of its
-/// dividend and so may be negative: gcd(4, -6) = -2, gcd(-4, 6) = 2. Undefined for (INT_MIN, -1).
+/// Greatest common divisor by Euclid's remainder loop; gcd(a, 0) = a, gcd(0, b) = b, gcd(0, 0) = 0.
+/// A negative argument gives the last nonzero remainder, signed like its dividend: gcd(4, -6) = -2.
 int gcd(int a, int b);
 
-/// The largest bound enumerate_primitive_triples accepts; above it m² would overflow an int.
+// Above this bound m² would overflow an int.
 constexpr int max_triple_bound = 2000000000;
 
-/// Calls action(index, triple) for every primitive triple with hypotenuse < bound (exclusive),
-/// synchronously, in production order: Euclid's n ascending, then m ascending (not by
-/// hypotenuse); the index counts from 1. Returns the count, i.e. the last index (0 if none).
-/// Requires bound <= max_triple_bound; keeps no state and allocates nothing.
+/// Calls action(index, triple), index 1, 2, 3, ..., for each primitive triple with hypotenuse < bound
+/// (exclusive, bound <= max_triple_bound), in production order: n, then m ascending, not by hypotenuse.
+/// Returns the number produced, which is the last index (0 if none); nothing is allocated.
 template <typename Action>
 int enumerate_primitive_triples(int bound, Action&& action) {
     int count = 0;
