@@ -33,10 +33,14 @@ void use_black_and_white();
 /// Writes the four pixels of cell (i, j) at the grid origin, column by column. No clipping.
 /// Inline, as it runs for each of the 36,481 cells of a grid.
 inline void plot_grid_cell(int i, int j, Uint32 value) {
+    // Written out rather than looped: the counters of two loops cost as much as the stores.
+    static_assert(cell_size == 2, "the four writes below cover a 2 x 2 cell");
     const int x0 = grid_origin_x + cell_size * i;
     const int y0 = grid_origin_y + cell_size * j;
-    for (int x = x0; x < x0 + cell_size; ++x)
-        for (int y = y0; y < y0 + cell_size; ++y) put_pixel(x, y, value);
+    put_pixel(x0, y0, value);
+    put_pixel(x0, y0 + 1, value);
+    put_pixel(x0 + 1, y0, value);
+    put_pixel(x0 + 1, y0 + 1, value);
 }
 
 /// Grid 1 at (10, 10): cell (i, j) in grey_palette[k], k = (T(i) + T(j)) mod 191.
