@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 SDL_Surface* screen = nullptr;
 
@@ -57,6 +58,15 @@ bool open_screen(const char* program_name) {
     std::atexit(SDL_Quit);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s: SDL_Init failed: %s\n", program_name, SDL_GetError());
+        return false;
+    }
+    // With no display SDL falls back to a video driver that shows nothing and delivers no
+    // keys, so the waits could never end: treat that as a failed start.
+    char driver[32] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    if (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        std::fprintf(stderr, "%s: SDL_Init failed: no display available (only the %s video driver)\n",
+                     program_name, driver);
         return false;
     }
     SDL_WM_SetCaption(program_name, program_name);
