@@ -89,7 +89,7 @@ TEST_F(Viewer, TrisumViewShowsBothPicturesWithOnePaletteAndEndsAtTheSecondKey) {
     EXPECT_TRUE(app.running());
 
     app.press_key(w);
-    EXPECT_EQ(app.wait_exit(), 0);
+    EXPECT_EQ(app.wait_exit(), 0) << app.stderr_text();
 }
 
 TEST_F(Viewer, TrisumViewCloseRequestMovesToPictureTwoThenEnds) {
@@ -103,7 +103,7 @@ TEST_F(Viewer, TrisumViewCloseRequestMovesToPictureTwoThenEnds) {
     EXPECT_TRUE(app.running()) << "a close request during picture 1 only moves on";
 
     app.request_close(w);
-    EXPECT_EQ(app.wait_exit(), 0);
+    EXPECT_EQ(app.wait_exit(), 0) << app.stderr_text();
 }
 
 TEST_F(Viewer, TrigridViewShowsBothGridsExactlyAndEndsAtAKey) {
@@ -120,7 +120,7 @@ TEST_F(Viewer, TrigridViewShowsBothGridsExactlyAndEndsAtAKey) {
     EXPECT_TRUE(app.running());
 
     app.press_key(w, "Return");
-    EXPECT_EQ(app.wait_exit(), 0);
+    EXPECT_EQ(app.wait_exit(), 0) << app.stderr_text();
 }
 
 TEST_F(Viewer, TrigridViewEndsAtACloseRequest) {
@@ -130,7 +130,7 @@ TEST_F(Viewer, TrigridViewEndsAtACloseRequest) {
     app.wait_for_frame(w, [](const Frame& f) { return is_black(f, 402, 10); });
 
     app.request_close(w);
-    EXPECT_EQ(app.wait_exit(), 0);
+    EXPECT_EQ(app.wait_exit(), 0) << app.stderr_text();
 }
 
 // Without any display SDL cannot open a window: one line on standard error, status 1.
