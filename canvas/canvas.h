@@ -19,7 +19,17 @@ inline void* pixel_address(int x, int y) {
 
 /// Stores `value` at pixel (x, y). A point outside the surface writes nothing.
 inline void put_pixel(int x, int y, Uint32 value) {
-    if (void* p = pixel_address(x, y)) std::memcpy(p, &value, sizeof value);
+    // A typed 32-bit store, unlike memcpy, cannot alias `screen`, `pixels` or the 16-bit pitch,
+    // so in a loop of calls they stay in registers; the rows of a 32-bit surface are 4-byte
+    // aligned, so the store is too.
+    const SDL_Surface* const s = screen;
+    Uint8* const pixels = static_cast<Uint8*>(s->pixels);
+    const int pitch = s->pitch;
+    // One unsigned compare per axis also rejects negative coordinates.
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(s->w) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(s->h))
+        return;
+    *reinterpret_cast<Uint32*>(pixels + y * pitch + x * 4) = value;
 }
 
 /// The value stored at pixel (x, y); 0 for a point outside the surface.

@@ -39,14 +39,6 @@ void make_palette(unsigned seed) {
     }
 }
 
-void plot_cell(int cx, int cy, Uint32 value) {
-    for (int i = 0; i < cell_size; ++i) {
-        for (int j = 0; j < cell_size; ++j) {
-            put_pixel(centre_x + cell_size * cx + i, centre_y - cell_size * cy - j, value);
-        }
-    }
-}
-
 void paint_picture_1() {
     for (int x = 0; x < quadrant_columns; ++x) {
         for (int y = 0; y < quadrant_rows; ++y) {

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "canvas.h"
+
 // Cell (cx, cy) is the cell_size x cell_size block whose bottom-left pixel is
 // (centre_x + cell_size * cx, centre_y - cell_size * cy): cx grows to the right, cy upwards.
 constexpr int cell_size = 7;
@@ -30,7 +32,13 @@ void map_colours();
 void make_palette(unsigned seed);
 
 /// Writes the 7 x 7 pixels of cell (cx, cy) column by column; no bounds check.
-void plot_cell(int cx, int cy, Uint32 value);
+inline void plot_cell(int cx, int cy, Uint32 value) {
+    for (int i = 0; i < cell_size; ++i) {
+        for (int j = 0; j < cell_size; ++j) {
+            put_pixel(centre_x + cell_size * cx + i, centre_y - cell_size * cy - j, value);
+        }
+    }
+}
 
 /// Picture 1: the cells with odd cx + cy, |cx| <= 49, |cy| <= 39, coloured by
 /// (cx^2 + cy^2 - 1) / 4 mod 25, then a black diamond with vertices 175 pixels from the centre.
