@@ -5,38 +5,35 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
 /// The surface every operation draws into; the program assigns it from SDL_SetVideoMode
 /// before its first drawing call. Only 32-bit surfaces are supported.
 extern SDL_Surface* screen;
 
-/// Address of pixel (x, y) of `screen`, rows counted by `pitch`; nullptr outside the surface.
-inline void* pixel_address(int x, int y) {
-    if (x < 0 || y < 0 || x >= screen->w || y >= screen->h) return nullptr;
-    return static_cast<Uint8*>(screen->pixels) + y * screen->pitch + x * 4;
+/// Whether (x, y) lies on `screen`; one unsigned compare per axis also rejects negatives.
+inline bool on_screen(const SDL_Surface* s, int x, int y) {
+    return static_cast<unsigned>(x) < static_cast<unsigned>(s->w) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(s->h);
 }
 
-/// Stores `value` at pixel (x, y). A point outside the surface writes nothing.
+/// Stores `value` at pixel (x, y), rows counted by `pitch`. A point outside the surface
+/// writes nothing.
 inline void put_pixel(int x, int y, Uint32 value) {
-    // A typed 32-bit store, unlike memcpy, cannot alias `screen`, `pixels` or the 16-bit pitch,
-    // so in a loop of calls they stay in registers; the rows of a 32-bit surface are 4-byte
-    // aligned, so the store is too.
+    // A typed store (not memcpy) cannot alias `screen`, `pixels` or the 16-bit pitch, and
+    // reading them ahead of the test lets a loop of calls keep them in registers; rows of a
+    // 32-bit surface are 4-byte aligned.
     const SDL_Surface* const s = screen;
     Uint8* const pixels = static_cast<Uint8*>(s->pixels);
     const int pitch = s->pitch;
-    // One unsigned compare per axis also rejects negative coordinates.
-    if (static_cast<unsigned>(x) >= static_cast<unsigned>(s->w) ||
-        static_cast<unsigned>(y) >= static_cast<unsigned>(s->h))
-        return;
+    if (!on_screen(s, x, y)) return;
     *reinterpret_cast<Uint32*>(pixels + y * pitch + x * 4) = value;
 }
 
 /// The value stored at pixel (x, y); 0 for a point outside the surface.
 inline Uint32 get_pixel(int x, int y) {
-    Uint32 value = 0;
-    if (const void* p = pixel_address(x, y)) std::memcpy(&value, p, sizeof value);
-    return value;
+    const SDL_Surface* const s = screen;
+    if (!on_screen(s, x, y)) return 0;
+    return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch +
+                                            x * 4);
 }
 
 /// Writes the max(|x1 - x0|, |y1 - y0|) + 1 pixels of the integer line from (x0, y0) to
