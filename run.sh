@@ -12,6 +12,7 @@ if ! printf '%s\n' "${programs[@]}" | grep -qx -- "$name"; then
 fi
 
 tools/install-deps.sh
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configuring every time is quick and picks up programs added since the last build.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel --target "$name" >/dev/null
 exec "build/bin/$name"
