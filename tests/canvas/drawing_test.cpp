@@ -3,16 +3,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
-#include "raster.h"
+#include "pictures.h"
 
 namespace {
 
-using raster::Point;
-using raster::PointSet;
+using pictures::Point;
+using pictures::PointSet;
 
 constexpr Uint32 background = 0xDEADBEEF;
 constexpr Uint32 ink = 0x00123456;
@@ -38,12 +40,12 @@ std::string describe(const PointSet& set) {
 // still hold the background.
 PointSet drawn_by(int w, int h, void (*draw)(int, int, int, int, Uint32), int x0, int y0, int x1,
                   int y1) {
-    raster::Surface surface = raster::make_surface(w, h);
+    pictures::Surface surface = pictures::make_surface(w, h);
     screen = surface.get();
-    raster::fill(screen, background);
+    pictures::fill(screen, background);
     draw(x0, y0, x1, y1, ink);
     int others = 0;
-    PointSet set = raster::pixels_with(screen, ink, background, &others);
+    PointSet set = pictures::pixels_with(screen, ink, background, &others);
     EXPECT_EQ(others, 0) << "pixels changed to a value that was never drawn";
     screen = nullptr;
     return set;
@@ -85,30 +87,24 @@ TEST(Line, WritesExactlyTheListedPixels) {
 // Every line between two points of a 12 x 12 surface, and random long ones, against the
 // closed form (which divides where the canvas only adds and compares).
 TEST(Line, MatchesTheClosedFormForEveryDirection) {
-    constexpr int side = 12;
     int failures = 0;
-    for (int a = 0; a < side * side && failures < 5; ++a) {
-        for (int b = 0; b < side * side && failures < 5; ++b) {
-            const int x0 = a % side, y0 = a / side, x1 = b % side, y1 = b / side;
-            const std::vector<Point> model = raster::line_points(x0, y0, x1, y1);
-            const PointSet expected(model.begin(), model.end());
-            if (drawn_by(side, side, draw_line, x0, y0, x1, y1) != expected) {
-                ADD_FAILURE() << "line (" << x0 << "," << y0 << ") to (" << x1 << "," << y1 << ")";
-                ++failures;
-            }
-        }
-    }
+    auto check = [&](int w, int h, int x0, int y0, int x1, int y1) {
+        const std::vector<Point> model = pictures::line_pixels(x0, y0, x1, y1);
+        if (drawn_by(w, h, draw_line, x0, y0, x1, y1) == PointSet(model.begin(), model.end())) return;
+        ADD_FAILURE() << "line (" << x0 << "," << y0 << ") to (" << x1 << "," << y1 << ")";
+        ++failures;
+    };
+
+    constexpr int side = 12;
+    for (int a = 0; a < side * side && failures < 5; ++a)
+        for (int b = 0; b < side * side && failures < 5; ++b)
+            check(side, side, a % side, a / side, b % side, b / side);
 
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> across(0, 199), down(0, 149);
     for (int n = 0; n < 300 && failures < 5; ++n) {
         const int x0 = across(random), y0 = down(random), x1 = across(random), y1 = down(random);
-        const std::vector<Point> model = raster::line_points(x0, y0, x1, y1);
-        const PointSet expected(model.begin(), model.end());
-        if (drawn_by(200, 150, draw_line, x0, y0, x1, y1) != expected) {
-            ADD_FAILURE() << "line (" << x0 << "," << y0 << ") to (" << x1 << "," << y1 << ")";
-            ++failures;
-        }
+        check(200, 150, x0, y0, x1, y1);
     }
 }
 
@@ -142,9 +138,9 @@ TEST(Rect, WritesTheOutlineOnly) {
 }
 
 TEST(Pixel, GetReturnsTheLastValueStored) {
-    raster::Surface surface = raster::make_surface(800, 600);
+    pictures::Surface surface = pictures::make_surface(800, 600);
     screen = surface.get();
-    raster::fill(screen, background);
+    pictures::fill(screen, background);
     struct Store { int x, y; Uint32 value; };
     const Store stores[] = {{0, 0, 1}, {799, 0, 2}, {0, 599, 3}, {799, 599, 4},
                             {400, 300, 5}, {400, 300, 0xFFFFFFFF}, {401, 300, 0}};
@@ -157,10 +153,10 @@ TEST(Pixel, GetReturnsTheLastValueStored) {
     EXPECT_EQ(get_pixel(400, 300), 0xFFFFFFFFu) << "the later store wins";
     EXPECT_EQ(get_pixel(401, 300), 0u);
     EXPECT_EQ(get_pixel(402, 300), background);
-    for (const Store& s : stores) EXPECT_EQ(get_pixel(s.x, s.y), raster::read_pixel(screen, s.x, s.y));
+    for (const Store& s : stores) EXPECT_EQ(get_pixel(s.x, s.y), pictures::read_pixel(screen, s.x, s.y));
 
     draw_line(10, 20, 30, 25, ink);
-    for (const Point& p : raster::line_points(10, 20, 30, 25)) EXPECT_EQ(get_pixel(p.first, p.second), ink);
+    for (const Point& p : pictures::line_pixels(10, 20, 30, 25)) EXPECT_EQ(get_pixel(p.first, p.second), ink);
     screen = nullptr;
 }
 
@@ -173,7 +169,7 @@ protected:
     static constexpr Uint8 guard_byte = 0xA5;
 
     std::vector<Uint8> buffer = std::vector<Uint8>(guard + h * pitch + guard, guard_byte);
-    raster::Surface surface{nullptr, &SDL_FreeSurface};
+    pictures::Surface surface;
 
     void SetUp() override {
         surface.reset(SDL_CreateRGBSurfaceFrom(buffer.data() + guard, w, h, 32, pitch, 0x00FF0000,
@@ -204,7 +200,7 @@ TEST_F(PaddedSurface, RowsFollowThePitch) {
 }
 
 TEST_F(PaddedSurface, PointsOutsideTouchNothingAndReadZero) {
-    raster::fill(screen, ink);
+    pictures::fill(screen, ink);
     const std::vector<Uint8> before = buffer;
     const Point outside[] = {{-1, 0},      {0, -1},      {w, 0},       {w, h - 1}, {0, h},
                              {w - 1, h},   {-1, -1},     {w, h},       {1000000, 2},
@@ -223,7 +219,7 @@ TEST_F(PaddedSurface, LinesCrossingTheEdgesKeepTheirInsidePixelsOnly) {
     for (const Crossing& c : crossings) {
         std::fill(buffer.begin(), buffer.end(), guard_byte);
         std::vector<Uint8> expected = buffer;
-        for (const Point& p : raster::line_points(c.x0, c.y0, c.x1, c.y1)) {
+        for (const Point& p : pictures::line_pixels(c.x0, c.y0, c.x1, c.y1)) {
             if (p.first < 0 || p.second < 0 || p.first >= w || p.second >= h) continue;
             std::memcpy(&expected[offset(p.first, p.second)], &ink, sizeof ink);
         }

@@ -2,76 +2,30 @@
 // with frames computed from the closed formula k = (i(i + 1)/2 + j(j + 1)/2) mod 191.
 #include "canvas.h"
 #include "grid.h"
+#include "pictures.h"
 #include "process.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 namespace {
 
-constexpr int width = 800;
-constexpr int height = 600;
-constexpr Uint32 white = 0xffffff;
-constexpr Uint32 black = 0x000000;
-
-Uint32 grey(int g) { return Uint32(g) << 16 | Uint32(g) << 8 | Uint32(g); }
-
-int residue(int i, int j) { return (i * (i + 1) / 2 + j * (j + 1) / 2) % 191; }
-
-// One 0xRRGGBB value per pixel, row by row.
-using Frame = std::vector<Uint32>;
-
-void paint_cell(Frame& frame, int origin_x, int origin_y, int i, int j, Uint32 value) {
-    for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx)
-            frame[(origin_y + 2 * j + dy) * width + origin_x + 2 * i + dx] = value;
-}
-
-Frame expected_frame(bool with_parity_grid) {
-    Frame frame(width * height, white);
-    for (int i = 0; i <= 190; ++i)
-        for (int j = 0; j <= 190; ++j) {
-            const int k = residue(i, j);
-            paint_cell(frame, 10, 10, i, j, grey(k * 255 / 190));
-            if (with_parity_grid) paint_cell(frame, 402, 10, i, j, k % 2 ? white : black);
-        }
-    return frame;
-}
+using pictures::black;
+using pictures::grey;
+using pictures::white;
 
 class GridPicture : public testing::Test {
 protected:
     void SetUp() override {
-        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00,
-                                      0x0000ff, 0);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        screen = surface.get();
         // Something that is neither white nor any grey, so unpainted pixels show.
         SDL_FillRect(screen, nullptr, 0x123456);
     }
-    void TearDown() override {
-        SDL_FreeSurface(screen);
-        screen = nullptr;
-    }
+    void TearDown() override { screen = nullptr; }
 
-    // Compares every pixel; on a mismatch saves the frame and names the first difference.
-    void expect_frame(const Frame& expected, const char* name) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const Uint32 got = get_pixel(x, y);
-                const Uint32 want = expected[y * width + x];
-                if (got == want) continue;
-                const char* dir = std::getenv("TMPDIR");
-                const std::string path = std::string(dir ? dir : "/tmp") + "/" + name + ".bmp";
-                SDL_SaveBMP(screen, path.c_str());
-                char text[128];
-                std::snprintf(text, sizeof text, "first difference at (%d, %d): got 0x%06x, want 0x%06x",
-                              x, y, unsigned(got), unsigned(want));
-                ADD_FAILURE() << text << "; frame saved to " << path;
-                return;
-            }
+    // The whole surface against a computed picture; a mismatch saves it for a look.
+    ::testing::AssertionResult shows(const pictures::Frame& expected, const char* name) const {
+        return pictures::frames_equal(pictures::frame_of(screen), expected, name);
     }
 
     void paint_both() {
@@ -79,17 +33,18 @@ protected:
         paint_second_picture(tri_residue, false);
     }
 
+    pictures::Surface surface = pictures::make_surface();
     int tri_residue[residue_modulus];
 };
 
 TEST_F(GridPicture, FirstFlipShowsGreyGridAloneOnWhite) {
     paint_first_picture(tri_residue);
-    expect_frame(expected_frame(false), "trigrid_first_picture");
+    EXPECT_TRUE(shows(pictures::trigrid_first(), "trigrid_first_picture"));
 }
 
 TEST_F(GridPicture, FinalFrameHoldsBackgroundAndBothGrids) {
     paint_both();
-    expect_frame(expected_frame(true), "trigrid_final_picture");
+    EXPECT_TRUE(shows(pictures::trigrid_final(), "trigrid_final_picture"));
 }
 
 // After a real page flip the buffer to draw in holds an older picture (here: none of ours).
@@ -97,7 +52,7 @@ TEST_F(GridPicture, PageFlippedBufferIsRepaintedWhole) {
     paint_first_picture(tri_residue);
     SDL_FillRect(screen, nullptr, 0x123456);
     paint_second_picture(tri_residue, true);
-    expect_frame(expected_frame(true), "trigrid_page_flipped_picture");
+    EXPECT_TRUE(shows(pictures::trigrid_final(), "trigrid_page_flipped_picture"));
 }
 
 TEST(GridPageFlip, OnlyDoubleBufferedHardwareSurfacesFlipPages) {
@@ -138,7 +93,12 @@ TEST_F(GridPicture, CellsShowTheResidueAndItsParity) {
         {190, 190, 0, false},     // 2 * 18145 = 190 * 191
     };
     paint_both();
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        const int k = pictures::grid_residue(c.i, c.j);
+        EXPECT_EQ(k * 255 / 190, c.grey_level) << "the computed pictures disagree at (" << c.i
+                                               << ", " << c.j << ")";
+        EXPECT_EQ(k % 2 == 1, c.odd) << "the computed pictures disagree at (" << c.i << ", "
+                                     << c.j << ")";
         for (int d = 0; d < 4; ++d) {
             const int dx = d / 2, dy = d % 2;
             EXPECT_EQ(get_pixel(10 + 2 * c.i + dx, 10 + 2 * c.j + dy), grey(c.grey_level))
@@ -146,6 +106,7 @@ TEST_F(GridPicture, CellsShowTheResidueAndItsParity) {
             EXPECT_EQ(get_pixel(402 + 2 * c.i + dx, 10 + 2 * c.j + dy), c.odd ? white : black)
                 << "grid 2, cell (" << c.i << ", " << c.j << ")";
         }
+    }
 }
 
 TEST_F(GridPicture, CountsOfBlackAndWhiteCells) {

@@ -1,12 +1,13 @@
 // The two viewers run for real on a private Xvfb server: what the window shows, what ends
 // each wait, and what happens without a display.
-#include "expected.h"
+#include "pictures.h"
 #include "process.h"
 #include "xsession.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <array>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -16,121 +17,115 @@ using window::App;
 using window::Frame;
 using window::XServer;
 
-bool is_black(const Frame& f, int x, int y) { return f.at(x, y) == expected::black; }
+using pictures::frames_equal;
 
-// Reports where the window differs from the computed picture and keeps the frame for a look.
-::testing::AssertionResult frames_equal(const Frame& actual, const Frame& wanted,
-                                        const std::string& name) {
-    const std::string difference = window::first_difference(actual, wanted);
-    if (difference.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << name << " differs at " << difference
-                                         << "; window saved as " << window::save_frame(actual, name);
-}
+bool is_black(const Frame& f, int x, int y) { return f.at(x, y) == pictures::black; }
 
 // Reads each palette colour off picture 1 at a pixel of a cell with that index that the
 // diamond does not cross.
-std::array<std::uint32_t, 25> palette_of_picture1(const Frame& f) {
-    std::set<std::pair<int, int>> diamond;
-    for (auto [x0, y0, x1, y1] : {std::array{575, 300, 400, 125}, std::array{225, 300, 400, 125},
-                                   std::array{575, 300, 400, 475}, std::array{225, 300, 400, 475}})
-        for (auto p : expected::line_pixels(x0, y0, x1, y1)) diamond.insert(p);
-    std::array<std::uint32_t, 25> palette{};
-    std::array<bool, 25> seen{};
+pictures::Palette palette_of_picture1(const Frame& f) {
+    pictures::Palette palette{};
+    std::array<bool, pictures::palette_size> seen{};
     for (int y = 21; y <= 573; ++y)
         for (int x = 57; x <= 749; ++x) {
-            auto [cx, cy] = expected::cell_at(x, y);
-            if ((cx + cy) % 2 == 0 || diamond.count({x, y})) continue;
-            const int k = expected::picture1_index(cx, cy);
+            auto [cx, cy] = pictures::cell_at(x, y);
+            if ((cx + cy) % 2 == 0 || pictures::diamond().count({x, y})) continue;
+            const int k = pictures::picture1_index(cx, cy);
             if (!seen[k]) palette[k] = f.at(x, y), seen[k] = true;
         }
     return palette;
 }
 
-bool picture1_shown(const Frame& f) { return is_black(f, 575, 300) && is_black(f, 400, 125); }
+// A new window reads all black before the first flip, so each picture also needs the white
+// background in its corner.
+bool on_white(const Frame& f) { return f.at(0, 0) == pictures::white; }
+
+bool picture1_shown(const Frame& f) {
+    return on_white(f) && is_black(f, 575, 300) && is_black(f, 400, 125);
+}
 bool picture2_shown(const Frame& f) {
-    return is_black(f, 313, 213) && is_black(f, 487, 387) && !is_black(f, 575, 300);
+    return on_white(f) && is_black(f, 313, 213) && is_black(f, 487, 387) && !is_black(f, 575, 300);
 }
 
 struct Viewer : ::testing::Test {
     XServer server;
+    std::optional<App> app;  // ends before the server does
+    window::WindowId w = 0;
+
     void SetUp() override { ASSERT_TRUE(server.ok()) << "Xvfb did not start"; }
 
-    // Starts the program and returns its window, failing the test if none appears.
-    window::WindowId open(App& app, const std::string& title) {
-        auto w = app.find_window(title);
-        EXPECT_TRUE(w) << title << " opened no window; stderr: " << app.stderr_text();
-        return w.value_or(0);
+    // Starts the program and finds its window; a fatal failure if none appears.
+    void start(const char* path, const char* title) {
+        app.emplace(server, path);
+        const auto found = app->find_window(title);
+        ASSERT_TRUE(found) << title << " opened no window; stderr: " << app->stderr_text();
+        w = *found;
     }
+
+    // Mouse motion, a click and a key release must not end a wait.
+    bool survives_noise() {
+        app->send_noise(w);
+        std::this_thread::sleep_for(300ms);
+        return app->running();
+    }
+
+    void expect_clean_exit() { EXPECT_EQ(app->wait_exit(), 0) << app->stderr_text(); }
 };
 
 TEST_F(Viewer, TrisumViewShowsBothPicturesWithOnePaletteAndEndsAtTheSecondKey) {
-    App app(server, TRISUM_VIEW_PATH);
-    const window::WindowId w = open(app, "trisum_view");
-    ASSERT_NE(w, 0u);
+    ASSERT_NO_FATAL_FAILURE(start(TRISUM_VIEW_PATH, "trisum_view"));
 
-    const Frame first = app.wait_for_frame(w, picture1_shown);
-    ASSERT_TRUE(picture1_shown(first)) << "window saved as " << window::save_frame(first, "p1");
+    const Frame first = app->wait_for_frame(w, picture1_shown);
+    ASSERT_TRUE(picture1_shown(first)) << "window saved as " << pictures::save_frame(first, "p1");
     const auto palette = palette_of_picture1(first);
     for (std::uint32_t c : palette)
         for (int shift : {0, 8, 16}) EXPECT_LE((c >> shift) & 0xff, 249u) << std::hex << c;
-    EXPECT_TRUE(frames_equal(first, expected::trisum_picture1(palette), "trisum_view-picture1"));
+    EXPECT_TRUE(frames_equal(first, pictures::trisum_picture1(palette), "trisum_view-picture1"));
 
-    app.send_noise(w);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(app.running());
-    EXPECT_TRUE(frames_equal(app.capture(w), first, "trisum_view-after-noise"));
+    EXPECT_TRUE(survives_noise());
+    EXPECT_TRUE(frames_equal(app->capture(w), first, "trisum_view-after-noise"));
 
-    app.press_key(w);
-    const Frame second = app.wait_for_frame(w, picture2_shown);
-    EXPECT_TRUE(frames_equal(second, expected::trisum_picture2(palette), "trisum_view-picture2"));
+    app->press_key(w);
+    const Frame second = app->wait_for_frame(w, picture2_shown);
+    EXPECT_TRUE(frames_equal(second, pictures::trisum_picture2(palette), "trisum_view-picture2"));
 
-    app.send_noise(w);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(app.running());
+    EXPECT_TRUE(survives_noise());
 
-    app.press_key(w);
-    EXPECT_EQ(app.wait_exit(), 0) << app.stderr_text();
+    app->press_key(w);
+    expect_clean_exit();
 }
 
 TEST_F(Viewer, TrisumViewCloseRequestMovesToPictureTwoThenEnds) {
-    App app(server, TRISUM_VIEW_PATH);
-    const window::WindowId w = open(app, "trisum_view");
-    ASSERT_NE(w, 0u);
-    ASSERT_TRUE(picture1_shown(app.wait_for_frame(w, picture1_shown)));
+    ASSERT_NO_FATAL_FAILURE(start(TRISUM_VIEW_PATH, "trisum_view"));
+    ASSERT_TRUE(picture1_shown(app->wait_for_frame(w, picture1_shown)));
 
-    app.request_close(w);
-    EXPECT_TRUE(picture2_shown(app.wait_for_frame(w, picture2_shown)));
-    EXPECT_TRUE(app.running()) << "a close request during picture 1 only moves on";
+    app->request_close(w);
+    EXPECT_TRUE(picture2_shown(app->wait_for_frame(w, picture2_shown)));
+    EXPECT_TRUE(app->running()) << "a close request during picture 1 only moves on";
 
-    app.request_close(w);
-    EXPECT_EQ(app.wait_exit(), 0) << app.stderr_text();
+    app->request_close(w);
+    expect_clean_exit();
 }
 
 TEST_F(Viewer, TrigridViewShowsBothGridsExactlyAndEndsAtAKey) {
-    App app(server, TRIGRID_VIEW_PATH);
-    const window::WindowId w = open(app, "trigrid_view");
-    ASSERT_NE(w, 0u);
+    ASSERT_NO_FATAL_FAILURE(start(TRIGRID_VIEW_PATH, "trigrid_view"));
 
-    const Frame wanted = expected::trigrid_final();
-    const Frame shown = app.wait_for_frame(w, [&](const Frame& f) { return f.pixels == wanted.pixels; });
+    const Frame wanted = pictures::trigrid_final();
+    const Frame shown = app->wait_for_frame(w, [&](const Frame& f) { return f.pixels == wanted.pixels; });
     EXPECT_TRUE(frames_equal(shown, wanted, "trigrid_view"));
 
-    app.send_noise(w);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(app.running());
+    EXPECT_TRUE(survives_noise());
 
-    app.press_key(w, "Return");
-    EXPECT_EQ(app.wait_exit(), 0) << app.stderr_text();
+    app->press_key(w, "Return");
+    expect_clean_exit();
 }
 
 TEST_F(Viewer, TrigridViewEndsAtACloseRequest) {
-    App app(server, TRIGRID_VIEW_PATH);
-    const window::WindowId w = open(app, "trigrid_view");
-    ASSERT_NE(w, 0u);
-    app.wait_for_frame(w, [](const Frame& f) { return is_black(f, 402, 10); });
+    ASSERT_NO_FATAL_FAILURE(start(TRIGRID_VIEW_PATH, "trigrid_view"));
+    app->wait_for_frame(w, [](const Frame& f) { return on_white(f) && is_black(f, 402, 10); });
 
-    app.request_close(w);
-    EXPECT_EQ(app.wait_exit(), 0) << app.stderr_text();
+    app->request_close(w);
+    expect_clean_exit();
 }
 
 // Without any display SDL cannot open a window: one line on standard error, status 1.

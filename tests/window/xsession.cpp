@@ -51,31 +51,6 @@ std::optional<WindowId> find_titled(Display* d, Window w, const std::string& tit
 
 }  // namespace
 
-std::string save_frame(const Frame& frame, const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir ? dir : "/tmp") + "/" + name + ".ppm";
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << frame_width << " " << frame_height << "\n255\n";
-    for (std::uint32_t p : frame.pixels) {
-        const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
-        out.write(rgb, 3);
-    }
-    return path;
-}
-
-std::string first_difference(const Frame& actual, const Frame& expected) {
-    if (actual.pixels.size() != expected.pixels.size()) return "frames of different sizes";
-    for (int y = 0; y < frame_height; ++y)
-        for (int x = 0; x < frame_width; ++x)
-            if (actual.at(x, y) != expected.at(x, y)) {
-                char text[96];
-                std::snprintf(text, sizeof text, "(%d, %d): got 0x%06x, want 0x%06x", x, y,
-                              actual.at(x, y), expected.at(x, y));
-                return text;
-            }
-    return "";
-}
-
 XServer::XServer() {
     int ready[2];
     if (::pipe(ready) != 0) return;

@@ -3,6 +3,8 @@
 // the window's pixels.
 #pragma once
 
+#include "pictures.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -21,20 +23,10 @@ using WindowId = unsigned long;  // an X window id
 
 using namespace std::chrono_literals;
 
-constexpr int frame_width = 800;
-constexpr int frame_height = 600;
-
-/// A window's contents, row-major, each pixel 0xRRGGBB.
-struct Frame {
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[x + y * frame_width]; }
-};
-
-/// Writes `frame` as a binary PPM under the temp folder and returns the path.
-std::string save_frame(const Frame& frame, const std::string& name);
-
-/// The first pixel where two frames differ, as "(x, y): got 0x..., want 0x...", or "".
-std::string first_difference(const Frame& actual, const Frame& expected);
+// The window tests compare whole windows with the shared expected pictures.
+using pictures::Frame;
+using pictures::frame_height;
+using pictures::frame_width;
 
 /// A private X server on a display of its own, stopped when this goes out of scope.
 class XServer {

@@ -1,0 +1,217 @@
+#include "pictures.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+
+namespace pictures {
+namespace {
+
+long long tri(long long n) { return n * (n + 1) / 2; }  // T(-n - 1) = T(n) for every n
+
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+PointSet union_of_lines(std::initializer_list<std::array<int, 4>> lines) {
+    PointSet set;
+    for (const auto& [x0, y0, x1, y1] : lines)
+        for (const Point& p : line_pixels(x0, y0, x1, y1)) set.insert(p);
+    return set;
+}
+
+void paint(Frame& f, const PointSet& points, std::uint32_t value) {
+    for (const auto& [x, y] : points) f.at(x, y) = value;
+}
+
+// Every pixel whose cell lies in columns -50 ... 49 and rows -40 ... 39 and that `colour`
+// accepts (by returning true and setting the value).
+template <typename Colour>
+void paint_cells(Frame& f, Colour colour) {
+    for (int y = 0; y < frame_height; ++y)
+        for (int x = 0; x < frame_width; ++x) {
+            const auto [cx, cy] = cell_at(x, y);
+            if (cx < -50 || cx > 49 || cy < -40 || cy > 39) continue;
+            std::uint32_t c;
+            if (colour(cx, cy, c)) f.at(x, y) = c;
+        }
+}
+
+// One 191 x 191 grid of 2 x 2 cells with cell (0, 0) at the origin, cell (i, j) in the colour
+// `colour` gives its residue.
+template <typename Colour>
+void paint_grid(Frame& f, int origin_x, int origin_y, Colour colour) {
+    for (int i = 0; i < grid_cells; ++i)
+        for (int j = 0; j < grid_cells; ++j) {
+            const std::uint32_t c = colour(grid_residue(i, j));
+            for (int d = 0; d < 4; ++d) f.at(origin_x + 2 * i + d / 2, origin_y + 2 * j + d % 2) = c;
+        }
+}
+
+bool is_frame_surface(const SDL_Surface* s) {
+    return s != nullptr && s->w == frame_width && s->h == frame_height &&
+           s->format->BitsPerPixel == 32 && s->format->Rmask == 0xff0000 &&
+           s->format->Gmask == 0x00ff00 && s->format->Bmask == 0x0000ff;
+}
+
+}  // namespace
+
+Frame filled(std::uint32_t value) {
+    Frame f;
+    f.pixels.assign(frame_width * frame_height, value);
+    return f;
+}
+
+std::vector<Point> line_pixels(int x0, int y0, int x1, int y1) {
+    const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
+    const int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+    const bool steep = ady > adx;
+    const int major = steep ? ady : adx, minor = steep ? adx : ady;
+    std::vector<Point> pixels;
+    for (int k = 0; k <= major; ++k) {
+        const int m = major == 0 ? 0 : k * minor / major;  // non-negative, so / floors
+        pixels.emplace_back(steep ? x0 + sx * m : x0 + sx * k, steep ? y0 + sy * k : y0 + sy * m);
+    }
+    return pixels;
+}
+
+const PointSet& diamond() {
+    static const PointSet set = union_of_lines(
+        {{575, 300, 400, 125}, {225, 300, 400, 125}, {575, 300, 400, 475}, {225, 300, 400, 475}});
+    return set;
+}
+
+const PointSet& square() {
+    static const PointSet set = union_of_lines(
+        {{313, 213, 487, 213}, {313, 387, 487, 387}, {313, 213, 313, 387}, {487, 387, 487, 213}});
+    return set;
+}
+
+Point cell_at(int x, int y) { return {floor_div(x - 400, 7), floor_div(300 - y, 7)}; }
+
+int picture1_index(int cx, int cy) { return ((cx * cx + cy * cy - 1) / 4) % palette_size; }
+
+int picture2_index(int cx, int cy) { return static_cast<int>((tri(cx) + tri(cy)) % palette_size); }
+
+Frame trisum_picture1(const Palette& palette) {
+    Frame f = filled(white);
+    paint_cells(f, [&](int cx, int cy, std::uint32_t& c) {
+        if (std::abs(cx) > 49 || std::abs(cy) > 39 || (cx + cy) % 2 == 0) return false;
+        c = palette[picture1_index(cx, cy)];
+        return true;
+    });
+    paint(f, diamond(), black);
+    return f;
+}
+
+Frame trisum_picture2(const Palette& palette) {
+    Frame f = filled(white);
+    paint_cells(f, [&](int cx, int cy, std::uint32_t& c) {
+        c = palette[picture2_index(cx, cy)];
+        return true;
+    });
+    paint(f, square(), black);
+    return f;
+}
+
+int grid_residue(int i, int j) { return static_cast<int>((tri(i) + tri(j)) % grid_cells); }
+
+std::uint32_t grey(int level) {
+    const auto g = static_cast<std::uint32_t>(level);
+    return g << 16 | g << 8 | g;
+}
+
+Frame trigrid_first() {
+    Frame f = filled(white);
+    paint_grid(f, 10, 10, [](int k) { return grey(k * 255 / 190); });
+    return f;
+}
+
+Frame trigrid_final() {
+    Frame f = trigrid_first();
+    paint_grid(f, 402, 10, [](int k) { return k % 2 ? white : black; });
+    return f;
+}
+
+void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+Surface make_surface(int width, int height) {
+    return Surface(
+        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00, 0x0000ff, 0));
+}
+
+std::uint32_t read_pixel(const SDL_Surface* s, int x, int y) {
+    std::uint32_t v;
+    std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + 4 * x, sizeof v);
+    return v;
+}
+
+void fill(SDL_Surface* s, std::uint32_t value) {
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x, &value, sizeof value);
+}
+
+PointSet pixels_with(const SDL_Surface* s, std::uint32_t value, std::uint32_t background,
+                     int* others) {
+    PointSet found;
+    *others = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const std::uint32_t v = read_pixel(s, x, y);
+            if (v == value) found.emplace(x, y);
+            else if (v != background) ++*others;
+        }
+    return found;
+}
+
+Frame frame_of(const SDL_Surface* s) {
+    Frame f;
+    if (!is_frame_surface(s)) return f;
+    f.pixels.resize(frame_width * frame_height);
+    for (int y = 0; y < frame_height; ++y)
+        for (int x = 0; x < frame_width; ++x) f.at(x, y) = read_pixel(s, x, y);
+    return f;
+}
+
+std::string first_difference(const Frame& actual, const Frame& expected) {
+    const std::size_t size = frame_width * frame_height;
+    if (actual.pixels.size() != size || expected.pixels.size() != size)
+        return "not both " + std::to_string(frame_width) + " x " + std::to_string(frame_height) +
+               " frames (" + std::to_string(actual.pixels.size()) + " and " +
+               std::to_string(expected.pixels.size()) + " pixels)";
+    int differing = 0;
+    char text[128] = "";
+    for (int y = 0; y < frame_height; ++y)
+        for (int x = 0; x < frame_width; ++x)
+            if (actual.at(x, y) != expected.at(x, y) && differing++ == 0)
+                std::snprintf(text, sizeof text, "(%d, %d): got 0x%06x, want 0x%06x", x, y,
+                              static_cast<unsigned>(actual.at(x, y)),
+                              static_cast<unsigned>(expected.at(x, y)));
+    if (differing == 0) return "";
+    return std::string(text) + " (" + std::to_string(differing) + " pixels differ)";
+}
+
+std::string save_frame(const Frame& frame, const std::string& name) {
+    const char* dir = std::getenv("TMPDIR");
+    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + name + ".ppm";
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << frame_width << " " << frame_height << "\n255\n";
+    for (const std::uint32_t p : frame.pixels) {
+        const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+        out.write(rgb, 3);
+    }
+    return path;
+}
+
+::testing::AssertionResult frames_equal(const Frame& actual, const Frame& expected,
+                                        const std::string& name) {
+    const std::string difference = first_difference(actual, expected);
+    if (difference.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << " differs at " << difference
+                                         << "; actual frame saved as " << save_frame(actual, name);
+}
+
+}  // namespace pictures

@@ -1,0 +1,128 @@
+// What the viewers should show, computed from closed formulas (n(n + 1)/2, %, floor division,
+// the line rule in its division form) and never from the programs' running sums or canvas;
+// plus the offscreen surfaces the picture tests paint on and the frame comparison they share.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// SDL stays out of this header, so the real-window tests need none of it.
+struct SDL_Surface;
+
+namespace pictures {
+
+constexpr int frame_width = 800;
+constexpr int frame_height = 600;
+
+constexpr std::uint32_t white = 0xffffff;
+constexpr std::uint32_t black = 0x000000;
+
+using Point = std::pair<int, int>;  // (x, y)
+using PointSet = std::set<Point>;
+
+/// A whole window or screen surface: frame_width x frame_height pixels, row-major, each
+/// 0xRRGGBB.
+struct Frame {
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[x + y * frame_width]; }
+    std::uint32_t& at(int x, int y) { return pixels[x + y * frame_width]; }
+};
+
+/// A frame of one colour throughout.
+Frame filled(std::uint32_t value);
+
+// ---- Lines -------------------------------------------------------------------------------
+
+/// Pixels of the line from (x0, y0) to (x1, y1), in order from the start: after k steps on
+/// the major axis the minor coordinate has moved floor(k * minor / major).
+std::vector<Point> line_pixels(int x0, int y0, int x1, int y1);
+
+/// trisum_view's black outlines: the diamond of picture 1 (vertices 175 pixels from the
+/// centre) and the square of side 175 of picture 2, as the union of their four lines.
+const PointSet& diamond();
+const PointSet& square();
+
+// ---- trisum_view -------------------------------------------------------------------------
+
+constexpr int palette_size = 25;
+using Palette = std::array<std::uint32_t, palette_size>;
+
+/// The cell (cx, cy) of trisum_view's lattice that holds screen pixel (x, y): cells are 7 x 7,
+/// cell (0, 0) has its bottom-left pixel at (400, 300), cx grows rightwards and cy upwards.
+Point cell_at(int x, int y);
+
+/// Palette index of cell (cx, cy): (cx^2 + cy^2 - 1)/4 mod 25 in picture 1 (meant for cx + cy
+/// odd), T(cx) + T(cy) mod 25 in picture 2.
+int picture1_index(int cx, int cy);
+int picture2_index(int cx, int cy);
+
+/// Picture 1: cells with odd cx + cy, |cx| <= 49, |cy| <= 39, and the diamond, on white.
+Frame trisum_picture1(const Palette& palette);
+/// Picture 2: every cell with -50 <= cx <= 49, -40 <= cy <= 39, and the square, on white.
+Frame trisum_picture2(const Palette& palette);
+
+// ---- trigrid_view ------------------------------------------------------------------------
+
+constexpr int grid_cells = 191;  // cells along each side, also the modulus
+
+/// (T(i) + T(j)) mod 191.
+int grid_residue(int i, int j);
+
+/// The grey of level 0 ... 255, as 0xRRGGBB.
+std::uint32_t grey(int level);
+
+/// Both grids have 2 x 2 pixel cells, cell (i, j) at (origin + 2i, origin + 2j); the grey grid
+/// at (10, 10) shows residue k as grey(k * 255 / 190), the parity grid at (402, 10) shows odd k
+/// white and even k black.
+Frame trigrid_first();  // after the first flip: the grey grid alone on white
+Frame trigrid_final();  // both grids
+
+// ---- Offscreen surfaces ------------------------------------------------------------------
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const;
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+/// A 32-bit software surface with masks 0xFF0000, 0xFF00, 0xFF, so that a mapped colour is
+/// its 0xRRGGBB value; null (with SDL_GetError set) if SDL could not make it.
+Surface make_surface(int width = frame_width, int height = frame_height);
+
+/// Pixel (x, y) of a 32-bit surface read straight from memory, rows by pitch (no canvas call).
+std::uint32_t read_pixel(const SDL_Surface* s, int x, int y);
+
+/// Stores `value` in every pixel of a 32-bit surface, straight to memory.
+void fill(SDL_Surface* s, std::uint32_t value);
+
+/// Pixels of `s` that hold `value`; `others` counts those holding neither it nor `background`.
+PointSet pixels_with(const SDL_Surface* s, std::uint32_t value, std::uint32_t background,
+                     int* others);
+
+/// The whole frame_width x frame_height surface made by make_surface(), every 32-bit value as
+/// stored (so a stray high byte still differs from any 0xRRGGBB); an empty frame for a surface
+/// of another size or format.
+Frame frame_of(const SDL_Surface* s);
+
+// ---- Comparison --------------------------------------------------------------------------
+
+/// Where two frames differ, as "(x, y): got 0x..., want 0x... (N pixels differ)", or "" when
+/// they are equal.
+std::string first_difference(const Frame& actual, const Frame& expected);
+
+/// Writes `frame` as a binary PPM named `name`.ppm in $TMPDIR (else /tmp); returns the path.
+std::string save_frame(const Frame& frame, const std::string& name);
+
+/// Success when the frames are equal; otherwise the first difference, with `actual` saved
+/// under `name` for a look.
+::testing::AssertionResult frames_equal(const Frame& actual, const Frame& expected,
+                                        const std::string& name);
+
+}  // namespace pictures
