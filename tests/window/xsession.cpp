@@ -30,6 +30,10 @@ std::optional<int> reap(pid_t pid, std::chrono::milliseconds timeout) {
     }
 }
 
+// A window can vanish between XQueryTree and the next request about it (SDL makes and drops
+// windows while it starts); Xlib's default handler would end the whole test binary for that.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 std::optional<WindowId> find_titled(Display* d, Window w, const std::string& title) {
     char* name = nullptr;
     if (XFetchName(d, w, &name) && name != nullptr) {
@@ -78,6 +82,7 @@ XServer::XServer() {
     ::close(ready[0]);
     if (number.empty()) return;
     name_ = ":" + number;
+    XSetErrorHandler(ignore_x_error);
     display_ = XOpenDisplay(name_.c_str());
 }
 
