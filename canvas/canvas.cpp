@@ -78,6 +78,11 @@ bool open_screen(const char* program_name) {
     return true;
 }
 
+bool flips_pages(const SDL_Surface* surface) {
+    const Uint32 page_flipping = SDL_HWSURFACE | SDL_DOUBLEBUF;
+    return (surface->flags & page_flipping) == page_flipping;
+}
+
 void lock_screen() {
     if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
 }

@@ -55,6 +55,10 @@ void wait_key_or_quit();
 /// error and returns false; nothing has been drawn then.
 bool open_screen(const char* program_name);
 
+/// True where SDL_Flip really swaps two buffers, so the one handed back after a flip holds an
+/// older picture: a hardware surface with SDL_DOUBLEBUF.
+bool flips_pages(const SDL_Surface* surface);
+
 /// Lock `screen` for direct pixel access where SDL requires it; a no-op elsewhere.
 /// Painting a picture goes between the two, before SDL_Flip.
 void lock_screen();

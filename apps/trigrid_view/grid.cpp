@@ -57,10 +57,6 @@ void paint_parity_grid(const int tri_residue[residue_modulus]) {
             plot_grid_cell(i, j, grey_palette[reduce_once(tri_residue[j] + tri_residue[i]) % 2]);
 }
 
-bool flips_pages(const SDL_Surface* surface) {
-    return (surface->flags & SDL_HWSURFACE) != 0 && (surface->flags & SDL_DOUBLEBUF) != 0;
-}
-
 void paint_first_picture(int tri_residue[residue_modulus]) {
     fill_white();  // SDL_FillRect locks the surface itself; only put_pixel needs the lock
     build_tri_residue(tri_residue);

@@ -49,10 +49,6 @@ void paint_grey_grid(const int tri_residue[residue_modulus]);
 /// Grid 2 at (402, 10): cell (i, j) in grey_palette[k mod 2].
 void paint_parity_grid(const int tri_residue[residue_modulus]);
 
-/// True where SDL_Flip really swaps two buffers, so the one handed back after a flip holds an
-/// older picture: a hardware surface with SDL_DOUBLEBUF.
-bool flips_pages(const SDL_Surface* surface);
-
 /// The first picture: white background, `tri_residue` and the grey ramp built, grid 1 painted.
 void paint_first_picture(int tri_residue[residue_modulus]);
 

@@ -11,8 +11,7 @@ namespace {
 // got the white background; give it one so picture 2's margins are white too. Picture 2 covers
 // every pixel picture 1 painted, so elsewhere the result is the same as painting over picture 1.
 void whiten_back_buffer_if_page_flipped() {
-    const Uint32 page_flipping = SDL_HWSURFACE | SDL_DOUBLEBUF;
-    if ((screen->flags & page_flipping) == page_flipping) SDL_FillRect(screen, nullptr, white);
+    if (flips_pages(screen)) SDL_FillRect(screen, nullptr, white);
 }
 
 }  // namespace
