@@ -10,6 +10,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -29,6 +30,10 @@ std::optional<int> reap(pid_t pid, std::chrono::milliseconds timeout) {
         std::this_thread::sleep_for(10ms);
     }
 }
+
+// The server and the viewer must not outlive a test binary that crashes before its
+// destructors run.
+void die_with_test() { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
 
 // A window can vanish between XQueryTree and the next request about it (SDL makes and drops
 // windows while it starts); Xlib's default handler would end the whole test binary for that.
@@ -60,6 +65,7 @@ XServer::XServer() {
     if (::pipe(ready) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
+        die_with_test();
         ::close(ready[0]);
         int devnull = ::open("/dev/null", O_RDWR);
         ::dup2(devnull, STDIN_FILENO);
@@ -103,6 +109,7 @@ App::App(const XServer& server, const std::string& path) : server_(server) {
     stderr_path_ = pattern;
     pid_ = ::fork();
     if (pid_ == 0) {
+        die_with_test();
         ::setsid();
         int devnull = ::open("/dev/null", O_RDWR);
         ::dup2(devnull, STDIN_FILENO);
