@@ -52,7 +52,8 @@ void wait_key_or_quit();
 /// Start-up shared by the viewers: registers SDL_Quit at exit, initialises video, opens the
 /// 800 x 600 x 32 window titled `program_name` (SDL_HWSURFACE | SDL_DOUBLEBUF) and stores it
 /// in `screen`. On failure it prints "<program_name>: <step> failed: <SDL error>" on standard
-/// error and returns false; nothing has been drawn then.
+/// error and returns false; nothing has been drawn then. No display counts as a failure, even
+/// where SDL would carry on with a video driver that shows nothing.
 bool open_screen(const char* program_name);
 
 /// True where SDL_Flip really swaps two buffers, so the one handed back after a flip holds an

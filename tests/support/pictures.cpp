@@ -56,13 +56,13 @@ bool is_frame_surface(const SDL_Surface* s) {
            s->format->Gmask == 0x00ff00 && s->format->Bmask == 0x0000ff;
 }
 
-}  // namespace
-
 Frame filled(std::uint32_t value) {
     Frame f;
     f.pixels.assign(frame_width * frame_height, value);
     return f;
 }
+
+}  // namespace
 
 std::vector<Point> line_pixels(int x0, int y0, int x1, int y1) {
     const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
@@ -176,6 +176,22 @@ Frame frame_of(const SDL_Surface* s) {
     return f;
 }
 
+std::string save_frame(const Frame& frame, const std::string& name) {
+    const char* dir = std::getenv("TMPDIR");
+    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + name + ".ppm";
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << frame_width << " " << frame_height << "\n255\n";
+    for (const std::uint32_t p : frame.pixels) {
+        const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+        out.write(rgb, 3);
+    }
+    return path;
+}
+
+namespace {
+
+// Where two frames differ, as "(x, y): got 0x..., want 0x... (N pixels differ)", or "" when
+// they are equal.
 std::string first_difference(const Frame& actual, const Frame& expected) {
     const std::size_t size = frame_width * frame_height;
     if (actual.pixels.size() != size || expected.pixels.size() != size)
@@ -194,17 +210,7 @@ std::string first_difference(const Frame& actual, const Frame& expected) {
     return std::string(text) + " (" + std::to_string(differing) + " pixels differ)";
 }
 
-std::string save_frame(const Frame& frame, const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + name + ".ppm";
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << frame_width << " " << frame_height << "\n255\n";
-    for (const std::uint32_t p : frame.pixels) {
-        const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
-        out.write(rgb, 3);
-    }
-    return path;
-}
+}  // namespace
 
 ::testing::AssertionResult frames_equal(const Frame& actual, const Frame& expected,
                                         const std::string& name) {

@@ -36,9 +36,6 @@ struct Frame {
     std::uint32_t& at(int x, int y) { return pixels[x + y * frame_width]; }
 };
 
-/// A frame of one colour throughout.
-Frame filled(std::uint32_t value);
-
 // ---- Lines -------------------------------------------------------------------------------
 
 /// Pixels of the line from (x0, y0) to (x1, y1), in order from the start: after k steps on
@@ -112,10 +109,6 @@ PointSet pixels_with(const SDL_Surface* s, std::uint32_t value, std::uint32_t ba
 Frame frame_of(const SDL_Surface* s);
 
 // ---- Comparison --------------------------------------------------------------------------
-
-/// Where two frames differ, as "(x, y): got 0x..., want 0x... (N pixels differ)", or "" when
-/// they are equal.
-std::string first_difference(const Frame& actual, const Frame& expected);
 
 /// Writes `frame` as a binary PPM named `name`.ppm in $TMPDIR (else /tmp); returns the path.
 std::string save_frame(const Frame& frame, const std::string& name);
