@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# Checks the Debian package as dpkg and a user see it: made by cpack from the install rules,
+# listed, unpacked into a folder and run from there.
+# Usage: package_test.sh CHECK WORK BUILD SOURCE PACKAGE CPACK
+#   CHECK    build (makes WORK/out/*.deb and unpacks it into WORK/root; the others need it),
+#            contents, manual_pages, menu_entries, control, console_programs or viewers
+#   WORK     a folder of the tests' own
+#   BUILD    the build folder (its CPackConfig.cmake and bin/)
+#   SOURCE   the source folder
+#   PACKAGE  the package's name
+#   CPACK    the cpack program
+# Every fault found is reported on its own line; the status is 1 if there was any.
+set -euo pipefail
+exec </dev/null  # nothing started here may wait for input
+
+check=$1 work=$2 build=$3 source=$4 package=$5 cpack=$6
+root=$work/root
+status=0
+fail() {
+  echo "package_test $check: $*" >&2
+  status=1
+}
+
+programs=(trisum_view trigrid_view trisum_pairs triples_1000 triples_10000 triples_sorted)
+viewers=(trisum_view trigrid_view)
+# Program and the lines of its output that hold a colon: one per solution or triple.
+console_lines=(
+  "trisum_pairs 1"      # 99604 = T(323) + T(307) only
+  "triples_1000 158"
+  "triples_10000 1593"
+  "triples_sorted 174"  # the 158 as generated, then the 16 up to hypotenuse 100
+)
+# Pages the package holds as links to another page (the two listers share one).
+page_links=("triples_10000 triples_1000")
+
+deb() {
+  local found=("$work"/out/*.deb)
+  [ ${#found[@]} -eq 1 ] && [ -f "${found[0]}" ] || { echo "no single package in $work/out" >&2; exit 1; }
+  echo "${found[0]}"
+}
+
+# The pictures the README shows, as the paths its links name.
+readme_pictures() {
+  grep -o '](docs/[^)]*)' "$source/README.md" | sed 's/^](//; s/)$//' | sort -u
+}
+
+check_build() {
+  rm -rf "$work"
+  mkdir -p "$work/out"
+  "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; return; }
+  file=$(deb)
+  local expected
+  expected=$work/out/${package}_$(dpkg-deb -f "$file" Version)_$(dpkg --print-architecture).deb
+  [ "$file" = "$expected" ] || fail "package file is $file, expected $expected"
+  dpkg-deb -x "$file" "$root" || fail "dpkg-deb -x failed"
+}
+
+# Each entry of the listing as "mode owner path[ -> target]", directories apart.
+check_contents() {
+  local listing
+  listing=$(dpkg-deb -c "$file" | awk '{ line = $1 " " $2 " " $6; if (NF > 6) line = line " " $7 " " $8; print line }')
+
+  local expected=() p link
+  for p in "${programs[@]}"; do expected+=("-rwxr-xr-x root/root ./usr/bin/$p"); done
+  for p in "${programs[@]}"; do
+    local target=
+    for link in "${page_links[@]}"; do
+      [ "${link%% *}" = "$p" ] && target=${link#* }
+    done
+    if [ -n "$target" ]; then
+      expected+=("lrwxrwxrwx root/root ./usr/share/man/man1/$p.1.gz -> $target.1.gz")
+    else
+      expected+=("-rw-r--r-- root/root ./usr/share/man/man1/$p.1.gz")
+    fi
+  done
+  for p in "${viewers[@]}"; do expected+=("-rw-r--r-- root/root ./usr/share/applications/$p.desktop"); done
+  expected+=("-rw-r--r-- root/root ./usr/share/doc/$package/README.md")
+  expected+=("-rw-r--r-- root/root ./usr/share/doc/$package/changelog.gz")
+  while read -r picture; do
+    expected+=("-rw-r--r-- root/root ./usr/share/doc/$package/$picture")
+  done < <(readme_pictures)
+
+  # Nothing missing and nothing else: no headers, libraries, tests or build paths.
+  local missing extra
+  missing=$(comm -23 <(printf '%s\n' "${expected[@]}" | sort) <(grep -v '^d' <<<"$listing" | sort))
+  extra=$(comm -13 <(printf '%s\n' "${expected[@]}" | sort) <(grep -v '^d' <<<"$listing" | sort))
+  [ -z "$missing" ] || fail "missing or wrong: ${missing//$'\n'/; }"
+  [ -z "$extra" ] || fail "not expected: ${extra//$'\n'/; }"
+  local bad_dirs
+  bad_dirs=$(grep '^d' <<<"$listing" | grep -v '^drwxr-xr-x root/root ./usr/' || true)
+  [ -z "$bad_dirs" ] || fail "directories: ${bad_dirs//$'\n'/; }"
+  local readme=$root/usr/share/doc/$package/README.md
+  [ ! -f "$readme" ] || cmp -s "$source/README.md" "$readme" || fail "README.md differs from the source's"
+}
+
+# Every program's page, reached by its name as man finds it, renders without a warning on a
+# UTF-8 terminal and a plain one, and names the program where apropos and whatis look.
+check_manual_pages() {
+  local p device
+  for p in "${programs[@]}"; do
+    local page=$root/usr/share/man/man1/$p.1.gz
+    [ -f "$page" ] || { fail "$p: no page"; continue; }
+    for device in utf8 ascii; do
+      local warnings
+      warnings=$(zcat "$page" | groff -man -ww -z -T"$device" 2>&1) || fail "$p: groff -T$device failed"
+      [ -z "$warnings" ] || fail "$p: -T$device: ${warnings//$'\n'/; }"
+    done
+    lexgrog "$page" | grep -qF "\"$p - " || fail "$p: NAME section does not name it: $(lexgrog "$page" 2>&1)"
+    local text heading
+    text=$(zcat "$page" | groff -man -Tascii -P-cbou 2>/dev/null)
+    for heading in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLE; do
+      grep -qx "$heading" <<<"$text" || fail "$p: no $heading section"
+    done
+  done
+}
+
+check_menu_entries() {
+  local v key
+  for v in "${viewers[@]}"; do
+    local entry=$root/usr/share/applications/$v.desktop
+    [ -f "$entry" ] || { fail "$v: no menu entry"; continue; }
+    local report
+    report=$(desktop-file-validate "$entry" 2>&1) || fail "$v: desktop-file-validate failed"
+    [ -z "$report" ] || fail "$v: ${report//$'\n'/; }"
+    for key in Type=Application "Exec=$v" Terminal=false "Categories=Education;Math;"; do
+      grep -qxF "$key" "$entry" || fail "$v: no line $key"
+    done
+    grep -qE '^Name=.+' "$entry" || fail "$v: no Name"
+    grep -qE '^Comment=.+' "$entry" || fail "$v: no Comment"
+    ! grep -q '^Icon=' "$entry" || fail "$v: has an Icon"
+    [ -x "$root/usr/bin/$v" ] || fail "$v: Exec names no program of the package"
+  done
+}
+
+# The packages that building and testing need, from the install script's list.
+build_and_test_packages() {
+  sed -n '/^packages=(/,/^)/p' "$source/tools/install-deps.sh" | sed 's/#.*//; s/packages=(//; s/)//' |
+    tr -s ' \t' '\n\n' | grep -v '^$'
+}
+
+check_control() {
+  [ "$(dpkg-deb -f "$file" Package)" = "$package" ] || fail "Package is $(dpkg-deb -f "$file" Package)"
+  [ "$(dpkg-deb -f "$file" Architecture)" = "$(dpkg --print-architecture)" ] || fail "wrong Architecture"
+  dpkg-deb -f "$file" Maintainer | grep -qE '^[^<]+ <[^@ ]+@[^> ]+>$' || fail "Maintainer is not 'name <address>'"
+  [ -n "$(dpkg-deb -f "$file" Description | head -n 1)" ] || fail "no short Description"
+  local long_lines
+  long_lines=$(dpkg-deb -f "$file" Description | awk 'length > 80 { print NR }')
+  [ -z "$long_lines" ] || fail "Description lines longer than 80 characters: ${long_lines//$'\n'/ }"
+
+  # The changelog's newest entry is this version of this package.
+  local changelog=$root/usr/share/doc/$package/changelog.gz
+  if [ -f "$changelog" ]; then
+    local field
+    for field in "Source Package" "Version Version" "Maintainer Maintainer"; do
+      local in_changelog in_control
+      in_changelog=$(zcat "$changelog" | dpkg-parsechangelog -l - -S "${field% *}" 2>&1) || true
+      in_control=$(dpkg-deb -f "$file" "${field#* }")
+      [ "$in_changelog" = "$in_control" ] ||
+        fail "changelog ${field% *} '$in_changelog' is not the package's ${field#* } '$in_control'"
+    done
+  else
+    fail "no changelog"
+  fi
+
+  # Depends: "a (>= 1), b | c" as one name a line.
+  local depends
+  depends=$(dpkg-deb -f "$file" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -v '^$' || true)
+  grep -qxE 'libsdl1\.2debian|libsdl1\.2-compat(-shim)?' <<<"$depends" ||
+    fail "no dependency on the SDL 1.2 runtime: $(dpkg-deb -f "$file" Depends)"
+  local name
+  while read -r name; do
+    [[ $name != *-dev ]] || fail "depends on a development package: $name"
+    ! build_and_test_packages | grep -qxF "$name" || fail "depends on a build or test package: $name"
+  done <<<"$depends"
+}
+
+# Unpacked console programs print what the build's own print, with standard input at its end
+# and no terminal.
+check_console_programs() {
+  local row
+  for row in "${console_lines[@]}"; do
+    local p=${row% *} lines=${row#* } where
+    for where in built packaged; do
+      local exe=$build/bin/$p
+      [ "$where" = packaged ] && exe=$root/usr/bin/$p
+      local rc=0
+      timeout 60 setsid -w "$exe" >"$work/$p.$where.out" 2>"$work/$p.$where.err" || rc=$?
+      [ "$rc" -eq 0 ] || fail "$p ($where): status $rc"
+      [ ! -s "$work/$p.$where.err" ] || fail "$p ($where): standard error: $(head -c 300 "$work/$p.$where.err")"
+    done
+    cmp -s "$work/$p.built.out" "$work/$p.packaged.out" || fail "$p: packaged output differs from the built one"
+    local found
+    found=$(grep -c : "$work/$p.packaged.out" || true)
+    [ "$found" -eq "$lines" ] || fail "$p: $found lines with a colon, expected $lines"
+  done
+  local size
+  size=$(wc -c <"$work/trisum_pairs.packaged.out")
+  [ "$size" -eq 1039 ] || fail "trisum_pairs: $size bytes, expected 1039"
+}
+
+# The unpacked viewers load their libraries and, with no display to reach, say so and fail.
+check_viewers() {
+  local v
+  mkdir -p -m 700 "$work/runtime"  # no Wayland socket in it either
+  for v in "${viewers[@]}"; do
+    local rc=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work/runtime" \
+      timeout 60 "$root/usr/bin/$v" >"$work/$v.out" 2>"$work/$v.err" || rc=$?
+    [ "$rc" -eq 1 ] || fail "$v: status $rc without a display, expected 1"
+    grep -q "^$v: " "$work/$v.err" || fail "$v: no message starting with its name: $(head -c 300 "$work/$v.err")"
+  done
+}
+
+case $check in
+  build) check_build ;;
+  contents | manual_pages | menu_entries | control | console_programs | viewers)
+    file=$(deb)
+    "check_$check"
+    ;;
+  *) echo "package_test: unknown check: $check" >&2; exit 2 ;;
+esac
+exit "$status"
