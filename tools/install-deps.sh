@@ -8,6 +8,8 @@ packages=(
   libsdl1.2-compat-dev   # SDL 1.2 API for the two viewers
   libx11-dev             # the window tests' own Xlib helper
   xvfb xdotool imagemagick
+  dpkg-dev desktop-file-utils   # the package: its dependencies (dpkg-shlibdeps), menu entry checks
+  groff-base man-db             # rendering and indexing the manual pages
 )
 
 missing=()
