@@ -45,22 +45,54 @@ void draw_line(int x0, int y0, int x1, int y1, Uint32 value);
 /// the lines top, bottom, left, right (the last drawn from (x1, y1) up to (x1, y0)).
 void draw_rect(int x0, int y0, int x1, int y1, Uint32 value);
 
-/// Blocks until a key press or a quit request arrives; every other event is dropped.
-/// Also returns if SDL reports an error while waiting, rather than spinning.
+/// True for the lock and modifier keys (Shift, Ctrl, Alt, AltGr/Mode, Meta, Super, Caps Lock,
+/// Num Lock, Scroll Lock, Compose): pressed alone they are no answer to a wait.
+bool is_modifier_key(SDLKey key);
+
+/// Blocks until a key press that is not a modifier alone (see is_modifier_key), or a quit
+/// request, arrives; presents `screen` again whenever the window has lost its contents; drops
+/// every other event. Also returns if SDL reports an error while waiting, rather than spinning.
 void wait_key_or_quit();
 
-/// Start-up shared by the viewers: registers SDL_Quit at exit, initialises video, opens the
-/// 800 x 600 x 32 window titled `program_name` (SDL_HWSURFACE | SDL_DOUBLEBUF) and stores it
-/// in `screen`. On failure it prints "<program_name>: <step> failed: <SDL error>" on standard
-/// error and returns false; nothing has been drawn then. No display counts as a failure, even
-/// where SDL would carry on with a video driver that shows nothing.
+/// Start-up shared by the viewers: initialises video, opens the 800 x 600 x 32 window titled
+/// `program_name` (SDL_HWSURFACE | SDL_DOUBLEBUF) on SDL's software path unless the user chose
+/// otherwise, and stores it in `screen`. SIGINT, SIGTERM and SIGHUP keep their default action
+/// (they end the program at once) instead of becoming quit requests. On failure it prints one
+/// line "<program_name>: <what failed>: <why>" on standard error, shuts SDL down and returns
+/// false; nothing has been drawn then. No display counts as a failure, even where SDL would
+/// carry on with a video driver that shows nothing.
 bool open_screen(const char* program_name);
+
+/// Shuts SDL down, which closes the window: the program's last step. Not registered at exit,
+/// since on a lost display Xlib ends the process from inside SDL, and SDL's shutdown would
+/// then wait forever on the dead connection.
+void close_screen();
 
 /// True where SDL_Flip really swaps two buffers, so the one handed back after a flip holds an
 /// older picture: a hardware surface with SDL_DOUBLEBUF.
 bool flips_pages(const SDL_Surface* surface);
 
 /// Lock `screen` for direct pixel access where SDL requires it; a no-op elsewhere.
-/// Painting a picture goes between the two, before SDL_Flip.
 void lock_screen();
 void unlock_screen();
+
+/// Paints one picture into `screen`, locked where SDL requires it, and presents it.
+template <class Paint>
+void present_picture(Paint&& paint) {
+    lock_screen();
+    paint();
+    unlock_screen();
+    SDL_Flip(screen);
+}
+
+/// Starts the page to paint in again: fills it with `background` (outside the lock, as
+/// SDL_FillRect locks for itself) and paints `shown` into it. After a real page flip (see
+/// flips_pages) this brings the page handed back up to the picture on the screen, so the next
+/// picture is painted over that one.
+template <class Paint>
+void repaint_page(Uint32 background, Paint&& shown) {
+    SDL_FillRect(screen, nullptr, background);
+    lock_screen();
+    shown();
+    unlock_screen();
+}

@@ -18,10 +18,6 @@ Uint32 map_grey(int level) {
     return SDL_MapRGB(screen->format, g, g, g);
 }
 
-void fill_white() {
-    SDL_FillRect(screen, nullptr, map_grey(255));
-}
-
 }  // namespace
 
 void build_tri_residue(int tri_residue[residue_modulus]) {
@@ -55,25 +51,4 @@ void paint_parity_grid(const int tri_residue[residue_modulus]) {
     for (int i = 0; i < grid_cells; ++i)
         for (int j = 0; j < grid_cells; ++j)
             plot_grid_cell(i, j, grey_palette[reduce_once(tri_residue[j] + tri_residue[i]) % 2]);
-}
-
-void paint_first_picture(int tri_residue[residue_modulus]) {
-    fill_white();  // SDL_FillRect locks the surface itself; only put_pixel needs the lock
-    build_tri_residue(tri_residue);
-    build_grey_ramp();
-    lock_screen();
-    paint_grey_grid(tri_residue);
-    unlock_screen();
-}
-
-void paint_second_picture(const int tri_residue[residue_modulus], bool page_flipped) {
-    // A page-flipped surface hands back the buffer that was on screen before the first flip:
-    // it holds neither the background nor grid 1. Paint both again, while the palette is still
-    // the grey ramp.
-    if (page_flipped) fill_white();
-    lock_screen();
-    if (page_flipped) paint_grey_grid(tri_residue);
-    use_black_and_white();
-    paint_parity_grid(tri_residue);
-    unlock_screen();
 }

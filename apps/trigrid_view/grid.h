@@ -48,11 +48,3 @@ void paint_grey_grid(const int tri_residue[residue_modulus]);
 
 /// Grid 2 at (402, 10): cell (i, j) in grey_palette[k mod 2].
 void paint_parity_grid(const int tri_residue[residue_modulus]);
-
-/// The first picture: white background, `tri_residue` and the grey ramp built, grid 1 painted.
-void paint_first_picture(int tri_residue[residue_modulus]);
-
-/// The second picture, painted after the first has been flipped: palette entries 0 and 1
-/// replaced and grid 2 added. With `page_flipped` the buffer is first painted white and
-/// grid 1 again, so the result is the whole picture whatever the buffer held.
-void paint_second_picture(const int tri_residue[residue_modulus], bool page_flipped);

@@ -5,11 +5,18 @@
 
 int main(int, char**) {
     if (!open_screen("trigrid_view")) return 1;
+    const Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
+    SDL_FillRect(screen, nullptr, white);
     int tri_residue[residue_modulus];
-    paint_first_picture(tri_residue);
-    SDL_Flip(screen);  // grid 1 is shown at once; grid 2 follows without a wait
-    paint_second_picture(tri_residue, flips_pages(screen));
-    SDL_Flip(screen);
+    build_tri_residue(tri_residue);
+    build_grey_ramp();
+
+    const auto grey_grid = [&] { paint_grey_grid(tri_residue); };
+    present_picture(grey_grid);  // grid 1 is shown at once; grid 2 follows without a wait
+    if (flips_pages(screen)) repaint_page(white, grey_grid);  // while the ramp is still whole
+    use_black_and_white();
+    present_picture([&] { paint_parity_grid(tri_residue); });
     wait_key_or_quit();
+    close_screen();
     return 0;
 }

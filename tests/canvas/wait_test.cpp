@@ -30,6 +30,12 @@ SDL_Event key(Uint8 type, SDLKey sym) {
     return e;
 }
 
+SDL_Event expose() {
+    SDL_Event e{};
+    e.type = SDL_VIDEOEXPOSE;
+    return e;
+}
+
 SDL_Event quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -53,12 +59,16 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(64, 48, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
+        screen = SDL_SetVideoMode(64, 48, 32, SDL_SWSURFACE);
+        ASSERT_NE(screen, nullptr) << SDL_GetError();
         // Whatever the driver queued on its own (window shown, focus) goes first.
         SDL_Event e;
         while (SDL_PollEvent(&e)) {}
     }
-    void TearDown() override { SDL_Quit(); }
+    void TearDown() override {
+        SDL_Quit();
+        screen = nullptr;
+    }
 
     static std::vector<SDL_Event> drain() {
         std::vector<SDL_Event> left;
@@ -75,11 +85,23 @@ struct WaitCase {
 };
 
 TEST_F(Wait, EndsAtTheFirstKeyPressOrQuitRequest) {
-    const std::vector<SDL_Event> noise = {motion(11), button(3), key(SDL_KEYUP, SDLK_a)};
+    const std::vector<SDL_Event> noise = {motion(11), button(3), key(SDL_KEYUP, SDLK_a), expose()};
+    // Every lock and modifier key, pressed alone.
+    std::vector<SDL_Event> modifiers;
+    for (SDLKey k : {SDLK_NUMLOCK, SDLK_CAPSLOCK, SDLK_SCROLLOCK, SDLK_RSHIFT, SDLK_LSHIFT,
+                     SDLK_RCTRL, SDLK_LCTRL, SDLK_RALT, SDLK_LALT, SDLK_RMETA, SDLK_LMETA,
+                     SDLK_LSUPER, SDLK_RSUPER, SDLK_MODE, SDLK_COMPOSE})
+        modifiers.push_back(key(SDL_KEYDOWN, k));
+    SDL_Event shifted_a = key(SDL_KEYDOWN, SDLK_a);
+    shifted_a.key.keysym.mod = KMOD_LSHIFT;
     const WaitCase cases[] = {
-        {"key press after motion, click and key release", noise, key(SDL_KEYDOWN, SDLK_b)},
-        {"quit request after motion, click and key release", noise, quit()},
+        {"key press after motion, click, key release and expose", noise, key(SDL_KEYDOWN, SDLK_b)},
+        {"quit request after motion, click, key release and expose", noise, quit()},
         {"key press alone", {}, key(SDL_KEYDOWN, SDLK_b)},
+        {"Shift+A after modifiers pressed alone", modifiers, shifted_a},
+        {"F15, the key numbered just below the modifiers", {}, key(SDL_KEYDOWN, SDLK_F15)},
+        {"Help, the key numbered just above them", {}, key(SDL_KEYDOWN, SDLK_HELP)},
+        {"quit request after modifiers pressed alone", modifiers, quit()},
     };
     // A second key press behind the first: it must still be queued when the wait returns.
     const SDL_Event after = key(SDL_KEYDOWN, SDLK_z);

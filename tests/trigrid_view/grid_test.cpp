@@ -28,9 +28,20 @@ protected:
         return pictures::frames_equal(pictures::frame_of(screen), expected, name);
     }
 
+    // The two pictures as the program paints them, without the flips.
+    void paint_first() {
+        SDL_FillRect(screen, nullptr, white);
+        build_tri_residue(tri_residue);
+        build_grey_ramp();
+        paint_grey_grid(tri_residue);
+    }
+    void paint_second() {
+        use_black_and_white();
+        paint_parity_grid(tri_residue);
+    }
     void paint_both() {
-        paint_first_picture(tri_residue);
-        paint_second_picture(tri_residue, false);
+        paint_first();
+        paint_second();
     }
 
     pictures::Surface surface = pictures::make_surface();
@@ -38,7 +49,7 @@ protected:
 };
 
 TEST_F(GridPicture, FirstFlipShowsGreyGridAloneOnWhite) {
-    paint_first_picture(tri_residue);
+    paint_first();
     EXPECT_TRUE(shows(pictures::trigrid_first(), "trigrid_first_picture"));
 }
 
@@ -49,9 +60,10 @@ TEST_F(GridPicture, FinalFrameHoldsBackgroundAndBothGrids) {
 
 // After a real page flip the buffer to draw in holds an older picture (here: none of ours).
 TEST_F(GridPicture, PageFlippedBufferIsRepaintedWhole) {
-    paint_first_picture(tri_residue);
+    paint_first();
     SDL_FillRect(screen, nullptr, 0x123456);
-    paint_second_picture(tri_residue, true);
+    repaint_page(white, [&] { paint_grey_grid(tri_residue); });
+    paint_second();
     EXPECT_TRUE(shows(pictures::trigrid_final(), "trigrid_page_flipped_picture"));
 }
 

@@ -165,6 +165,16 @@ TEST_F(Pictures, PictureTwoCoversPictureOneWithASquare) {
     EXPECT_TRUE(shows(pictures::trisum_picture2(colours), "trisum_picture_2"));
 }
 
+// After a real page flip the page to paint picture 2 in holds an older picture (here: none of
+// ours); starting it again from white and picture 1 gives the same frame as painting over.
+TEST_F(Pictures, PageFlippedPageStillEndsAsPictureTwo) {
+    paint_picture_1();
+    SDL_FillRect(screen, nullptr, 0x123456);
+    repaint_page(test_white, paint_picture_1);
+    paint_picture_2();
+    EXPECT_TRUE(shows(pictures::trisum_picture2(colours), "trisum_page_flipped_picture_2"));
+}
+
 TEST(Palette, FollowsTheSeededDrawsBlueGreenRed) {
     pictures::Surface surface = pictures::make_surface(8, 8);
     screen = surface.get();
