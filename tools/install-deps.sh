@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool imagemagick
   dpkg-dev desktop-file-utils   # the package: its dependencies (dpkg-shlibdeps), menu entry checks
   groff-base man-db             # rendering and indexing the manual pages
+  openbox                       # a real window manager for the window tests
 )
 
 missing=()

@@ -212,12 +212,34 @@ std::string first_difference(const Frame& actual, const Frame& expected) {
 
 }  // namespace
 
+namespace {
+
+// Where the frames differ, red on a faded copy of the expected frame.
+Frame difference_image(const Frame& actual, const Frame& expected) {
+    Frame diff;
+    diff.pixels.resize(expected.pixels.size());
+    for (std::size_t i = 0; i < diff.pixels.size(); ++i) {
+        const std::uint32_t e = expected.pixels[i];
+        const std::uint32_t faded = ((e >> 2) & 0x3f3f3f) + 0xbfbfbf;  // a quarter of it on light grey
+        diff.pixels[i] = actual.pixels[i] == e ? faded : 0xff0000;
+    }
+    return diff;
+}
+
+}  // namespace
+
 ::testing::AssertionResult frames_equal(const Frame& actual, const Frame& expected,
                                         const std::string& name) {
     const std::string difference = first_difference(actual, expected);
     if (difference.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << name << " differs at " << difference
-                                         << "; actual frame saved as " << save_frame(actual, name);
+    auto failure = ::testing::AssertionFailure() << name << " differs at " << difference;
+    if (actual.pixels.size() != expected.pixels.size() ||
+        expected.pixels.size() != std::size_t(frame_width * frame_height))
+        return failure;
+    return failure << "\n  actual:     " << save_frame(actual, name + "-actual")
+                   << "\n  expected:   " << save_frame(expected, name + "-expected")
+                   << "\n  difference: " << save_frame(difference_image(actual, expected), name + "-diff")
+                   << " (red where they differ)";
 }
 
 }  // namespace pictures

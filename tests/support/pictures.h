@@ -113,8 +113,9 @@ Frame frame_of(const SDL_Surface* s);
 /// Writes `frame` as a binary PPM named `name`.ppm in $TMPDIR (else /tmp); returns the path.
 std::string save_frame(const Frame& frame, const std::string& name);
 
-/// Success when the frames are equal; otherwise the first difference, with `actual` saved
-/// under `name` for a look.
+/// Success when the frames are equal; otherwise one failure that gives the first difference
+/// and the count, with the actual frame, the expected one and a difference image saved as
+/// `name`-actual, -expected and -diff for a look.
 ::testing::AssertionResult frames_equal(const Frame& actual, const Frame& expected,
                                         const std::string& name);
 

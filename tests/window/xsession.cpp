@@ -60,7 +60,7 @@ std::optional<WindowId> find_titled(Display* d, Window w, const std::string& tit
 
 }  // namespace
 
-XServer::XServer() {
+XServer::XServer(bool window_manager) {
     int ready[2];
     if (::pipe(ready) != 0) return;
     pid_ = ::fork();
@@ -90,10 +90,40 @@ XServer::XServer() {
     name_ = ":" + number;
     XSetErrorHandler(ignore_x_error);
     display_ = XOpenDisplay(name_.c_str());
+    if (display_ && window_manager && !start_window_manager()) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+}
+
+bool XServer::start_window_manager() {
+    manager_pid_ = ::fork();
+    if (manager_pid_ == 0) {
+        die_with_test();
+        int devnull = ::open("/dev/null", O_RDWR);
+        ::dup2(devnull, STDIN_FILENO);
+        ::dup2(devnull, STDOUT_FILENO);
+        ::dup2(devnull, STDERR_FILENO);
+        ::setenv("DISPLAY", name_.c_str(), 1);
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // A window manager owns the screen's WM_S0 selection once it manages the screen.
+    const Atom selection = XInternAtom(display_, "WM_S0", False);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline && !reap(manager_pid_, 0ms)) {
+        if (XGetSelectionOwner(display_, selection) != 0) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
 }
 
 XServer::~XServer() {
     if (display_) XCloseDisplay(display_);
+    if (manager_pid_ > 0) {
+        ::kill(manager_pid_, SIGKILL);
+        reap(manager_pid_, 5s);
+    }
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         if (!reap(pid_, 5s)) {
@@ -101,6 +131,71 @@ XServer::~XServer() {
             reap(pid_, 5s);
         }
     }
+}
+
+void XServer::kill() {
+    if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        reap(pid_, 5s);
+        pid_ = -1;
+    }
+}
+
+void XServer::kill_client(WindowId w) {
+    XKillClient(display_, w);
+    XSync(display_, False);
+}
+
+WindowId XServer::open_window(const std::string& title, Rect where, unsigned long colour) {
+    Display* d = display_;
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), where.x, where.y,
+                                         unsigned(where.width), unsigned(where.height), 0, 0,
+                                         colour);
+    XStoreName(d, w, title.c_str());
+    // Asks a window manager to keep the place and size given.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = where.x;
+    hints.y = where.y;
+    hints.width = where.width;
+    hints.height = where.height;
+    XSetWMNormalHints(d, w, &hints);
+    XMapRaised(d, w);
+    XSync(d, False);
+    return w;
+}
+
+void XServer::close_window(WindowId w) {
+    XDestroyWindow(display_, w);
+    XSync(display_, False);
+}
+
+void XServer::unmap(WindowId w) {
+    XUnmapWindow(display_, w);
+    XSync(display_, False);
+}
+
+void XServer::map(WindowId w) {
+    XMapWindow(display_, w);
+    XSync(display_, False);
+}
+
+Rect XServer::geometry(WindowId w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, w, &a);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+WindowId XServer::focus() {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    return focused;
 }
 
 App::App(const XServer& server, const std::string& path) : server_(server) {
@@ -116,6 +211,9 @@ App::App(const XServer& server, const std::string& path) : server_(server) {
         ::dup2(devnull, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
         ::setenv("DISPLAY", server.name().c_str(), 1);
+        // The signals the tests send must reach the program as a user's would, whatever the
+        // test runner ignores.
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
         // SDL unloads its X11 back ends at exit, so LeakSanitizer cannot name their
         // allocations; the viewers' own code allocates nothing. Other checks stay on.
         const char* asan = std::getenv("ASAN_OPTIONS");
@@ -202,6 +300,11 @@ void App::press_key(WindowId w, const std::string& key) {
     xdotool({"key", key});
 }
 
+void App::keys(WindowId w, const std::vector<std::string>& xdotool_args) {
+    xdotool({"windowfocus", "--sync", std::to_string(w)});
+    xdotool(xdotool_args);
+}
+
 void App::send_noise(WindowId w) {
     const std::string id = std::to_string(w);
     xdotool({"windowfocus", id});
@@ -223,6 +326,20 @@ void App::request_close(WindowId w) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, w, False, NoEventMask, &event);
     XFlush(d);
+}
+
+void App::send_signal(int signal) { ::kill(pid_, signal); }
+
+double App::cpu_seconds() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Fields 14 and 15 (utime, stime) follow the command name, which ends at the last ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::stoull(field);
+    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
 }
 
 bool App::running() {

@@ -28,10 +28,15 @@ using pictures::Frame;
 using pictures::frame_height;
 using pictures::frame_width;
 
-/// A private X server on a display of its own, stopped when this goes out of scope.
+struct Rect {
+    int x, y, width, height;
+};
+
+/// A private X server on a display of its own, stopped when this goes out of scope; with
+/// `window_manager`, openbox manages its windows (ok() once it has taken the screen).
 class XServer {
 public:
-    XServer();
+    explicit XServer(bool window_manager = false);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -40,8 +45,29 @@ public:
     const std::string& name() const { return name_; }  // ":N"
     _XDisplay* display() const { return display_; }
 
+    /// Kills the server at once, as a crash or a lost remote link would. The tests' own
+    /// connection is closed first; nothing may use display() afterwards.
+    void kill();
+    /// Closes the connection of the client that owns `w`, as xkill does.
+    void kill_client(WindowId w);
+
+    /// A plain top-level window of another program, filled with `colour` (0xRRGGBB), mapped
+    /// and on top; under a window manager it is managed like any other.
+    WindowId open_window(const std::string& title, Rect where, unsigned long colour = 0xff0000);
+    void close_window(WindowId w);
+    /// What iconifying does to a window, and what bringing it back does.
+    void unmap(WindowId w);
+    void map(WindowId w);
+    /// Where `w` is on the screen.
+    Rect geometry(WindowId w);
+    /// The window that has the keyboard focus.
+    WindowId focus();
+
 private:
+    bool start_window_manager();
+
     pid_t pid_ = -1;
+    pid_t manager_pid_ = -1;
     std::string name_;
     _XDisplay* display_ = nullptr;
 };
@@ -65,13 +91,20 @@ public:
     Frame capture(WindowId w);
 
     void press_key(WindowId w, const std::string& key = "space");
+    /// Focuses `w`, then runs one xdotool command line (for example keydown Alt_L key Tab).
+    void keys(WindowId w, const std::vector<std::string>& xdotool_args);
     /// Mouse motion and a click inside the window, then a key release.
     void send_noise(WindowId w);
     /// What a window manager's close button sends: a WM_DELETE_WINDOW client message.
     void request_close(WindowId w);
 
+    void send_signal(int signal);
+    /// User and system CPU time the program has used so far.
+    double cpu_seconds() const;
+
     bool running();
-    /// The exit status once the program has ended, or nothing after the timeout.
+    /// The exit status once the program has ended (128 + the signal for one ended by a
+    /// signal), or nothing after the timeout.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = 5s);
     std::string stderr_text() const;
 

@@ -1,0 +1,80 @@
+// Keys as a window manager's shortcuts send them: a modifier pressed alone is no answer to a
+// wait, and Alt-Tab or Alt+F4 under openbox must do only what the manager makes of them.
+#include "viewer_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace viewers {
+namespace {
+
+// The lock and modifier keys of the server's keyboard, by their X names. (Compose, Multi_key,
+// is not on it, and SDL would not pass it on.)
+const char* const modifier_keys[] = {
+    "Shift_L", "Shift_R", "Control_L",        "Control_R",   "Alt_L",     "Alt_R",    "Super_L",
+    "Super_R", "Meta_L",  "ISO_Level3_Shift", "Mode_switch", "Caps_Lock", "Num_Lock", "Scroll_Lock",
+};
+
+class ModifierKeys : public Viewer, public ::testing::WithParamInterface<WaitPoint> {};
+
+INSTANTIATE_TEST_SUITE_P(Viewers, ModifierKeys, ::testing::ValuesIn(every_wait),
+                         wait_name);
+
+TEST_P(ModifierKeys, AloneTheyLeaveTheWaitAndAnyOtherKeyEndsIt) {
+    const Frame picture = start_at(GetParam());
+    ASSERT_FALSE(HasFailure());
+    for (const char* key : modifier_keys) {
+        app->keys(w, {"key", key});
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(app->running()) << key << " pressed alone ended the wait";
+    }
+    EXPECT_TRUE(pictures::frames_equal(app->capture(w), picture, name_of(GetParam())));
+
+    // A key with modifiers held is an answer like any other.
+    const bool moves_on = GetParam().program == &trisum_view && GetParam().wait == 1;
+    app->keys(w, {"key", moves_on ? "shift+a" : "ctrl+c"});
+    if (moves_on)
+        EXPECT_TRUE(picture2_shown(app->wait_for_frame(w, picture2_shown)));
+    else
+        expect_clean_exit();
+}
+
+class UnderWindowManager : public Viewer {
+protected:
+    UnderWindowManager() : Viewer(true) {}
+};
+
+class AltTab : public UnderWindowManager, public ::testing::WithParamInterface<WaitPoint> {};
+
+INSTANTIATE_TEST_SUITE_P(Viewers, AltTab, ::testing::ValuesIn(every_wait),
+                         wait_name);
+
+TEST_P(AltTab, AwayAndBackLeavesTheViewerWaitingWithItsPicture) {
+    const Frame picture = start_at(GetParam());
+    ASSERT_FALSE(HasFailure());
+    const WindowId other = server.open_window("other", {850, 620, 120, 100}, 0x00ff00);
+    app->keys(w, {"keydown", "Alt_L", "key", "Tab", "keyup", "Alt_L"});
+    EXPECT_TRUE(still_waiting()) << "Alt-Tab ended the wait";
+    EXPECT_NE(server.focus(), w) << "the window manager did not take the focus away";
+
+    app->keys(w, {"windowactivate", "--sync", std::to_string(w)});
+    EXPECT_TRUE(shows(picture, name_of(GetParam()) + "-after-alt-tab"));
+    EXPECT_TRUE(still_waiting());
+    server.close_window(other);
+}
+
+TEST_F(UnderWindowManager, AltF4MovesTrisumViewOnThenEndsIt) {
+    const Frame picture1 = start_at({&trisum_view, 1});
+    ASSERT_FALSE(HasFailure());
+    app->keys(w, {"key", "alt+F4"});
+    EXPECT_TRUE(shows(pictures::trisum_picture2(palette_of_picture1(picture1)),
+                      "trisum_view-after-alt-f4"));
+    ASSERT_TRUE(still_waiting()) << "Alt+F4 in picture 1 ended the program";
+
+    app->keys(w, {"key", "alt+F4"});
+    expect_clean_exit();
+}
+
+}  // namespace
+}  // namespace viewers
