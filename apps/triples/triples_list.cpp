@@ -3,10 +3,12 @@
 // lines, waits for one key from the terminal, unechoed).
 #include <cstdio>
 
+#include "output_check.h"
 #include "triple_text.h"
 
-#if !defined(TRIPLES_BOUND) || !defined(TRIPLES_PADDED_LINES) || !defined(TRIPLES_KEY_WAIT)
-#error "each build of the lister sets TRIPLES_BOUND, TRIPLES_PADDED_LINES and TRIPLES_KEY_WAIT"
+#if !defined(TRIPLES_NAME) || !defined(TRIPLES_BOUND) || !defined(TRIPLES_PADDED_LINES) || \
+    !defined(TRIPLES_KEY_WAIT)
+#error "each build of the lister sets TRIPLES_NAME, TRIPLES_BOUND, TRIPLES_PADDED_LINES and TRIPLES_KEY_WAIT"
 #endif
 
 #if TRIPLES_KEY_WAIT
@@ -21,7 +23,7 @@ constexpr const char* line_format = plain_line_format;
 
 int main() {
     write_triple_list(stdout, TRIPLES_BOUND, line_format);
-    std::fflush(stdout);
+    flush_or_exit(stdout, TRIPLES_NAME);
 #if TRIPLES_KEY_WAIT
     wait_for_key();
 #else

@@ -2,7 +2,10 @@
 // hypotenuse up to 100 sorted by hypotenuse, and waits for another line.
 #include <cstdio>
 
+#include "output_check.h"
 #include "triple_text.h"
+
+constexpr char program_name[] = "triples_sorted";
 
 int main() {
     int odd_leg[table_slots] = {};
@@ -10,12 +13,12 @@ int main() {
     int hypotenuse[table_slots] = {};
 
     const int count = store_triple_list(stdout, 1000, odd_leg, even_leg, hypotenuse);
-    std::fflush(stdout);
+    flush_or_exit(stdout, program_name);
     std::getchar();
 
     sort_by_hypotenuse(odd_leg, even_leg, hypotenuse, count);
     write_short_hypotenuses(stdout, odd_leg, even_leg, hypotenuse, count);
-    std::fflush(stdout);
+    flush_or_exit(stdout, program_name);
     std::getchar();
     return 0;
 }

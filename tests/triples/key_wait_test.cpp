@@ -1,30 +1,34 @@
-// The key wait of triples_10000 on a pseudo-terminal that is its controlling terminal, while
-// its standard input is somewhere else.
+// The key wait of triples_10000 on a pseudo-terminal that is its controlling terminal: how a key
+// ends it, what job control and the other signals leave on the terminal, and that the program
+// keeps off the terminal when its output goes elsewhere.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
+#include "process.h"
 #include "triple_expectations.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using support::Child;
+using support::Stream;
 
 constexpr auto patience = 20s;  // for what must happen; a test never waits longer
 
-// The pty's output processing turns each newline into CR LF.
+// The terminal's output processing turns each newline into CR LF.
 std::string as_on_terminal(const std::string& text) {
     std::string out;
     for (char ch : text) {
@@ -34,145 +38,223 @@ std::string as_on_terminal(const std::string& text) {
     return out;
 }
 
-struct PtyRun {
-    pid_t pid = -1;
-    int master = -1;
-    int stdin_writer = -1;  // the open, empty pipe the child reads as standard input, if any
-    termios before{};       // the terminal's settings just before the program started
-};
-
-// Starts triples_10000 with the pty as controlling terminal and standard output, and standard
-// input from /dev/null or from an empty pipe that stays open.
-PtyRun start_on_pty(bool stdin_from_pipe) {
-    PtyRun run;
-    int child_stdin = -1;
-    if (stdin_from_pipe) {
-        int fds[2];
-        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        child_stdin = fds[0];
-        run.stdin_writer = fds[1];
-    } else {
-        child_stdin = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    }
-    int go[2];  // holds the child back until the settings before are read
-    EXPECT_EQ(pipe2(go, O_CLOEXEC), 0);
-
-    run.pid = forkpty(&run.master, nullptr, nullptr, nullptr);
-    if (run.pid == 0) {
-        char byte;
-        while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
-        }
-        dup2(child_stdin, STDIN_FILENO);
-        execl(TRIPLES_10000_PATH, TRIPLES_10000_PATH, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    EXPECT_GT(run.pid, 0);
-    close(child_stdin);
-    EXPECT_EQ(tcgetattr(run.master, &run.before), 0);
-    EXPECT_EQ(write(go[1], "g", 1), 1);
-    close(go[0]);
-    close(go[1]);
-    return run;
-}
-
-// Reads the master until `wanted` bytes came, the child's side closed, or `until`.
-std::string read_master(int master, std::size_t wanted, Clock::time_point until) {
-    std::string got;
-    while (got.size() < wanted) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-        if (left.count() <= 0) break;
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, int(left.count())) <= 0) continue;
-        char buffer[4096];
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n > 0)
-            got.append(buffer, std::size_t(n));
-        else if (n == 0 || errno != EINTR)
-            break;  // EIO: no process has the terminal open any more
-    }
-    return got;
-}
-
-// True once the terminal is in key mode (no echo, no line editing), false if that never comes.
-bool reaches_key_mode(int master) {
-    for (const auto until = Clock::now() + patience; Clock::now() < until; std::this_thread::sleep_for(10ms)) {
-        termios now{};
-        if (tcgetattr(master, &now) == 0 && (now.c_lflag & (ECHO | ICANON)) == 0) return true;
-    }
+bool eventually(const std::function<bool()>& condition) {
+    for (const auto until = std::chrono::steady_clock::now() + patience;
+         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(5ms))
+        if (condition()) return true;
     return false;
 }
 
-// The child's wait status; the child is killed if it does not end within the patience.
-int wait_for_end(pid_t pid) {
-    int status = 0;
-    for (const auto until = Clock::now() + patience; Clock::now() < until; std::this_thread::sleep_for(10ms))
-        if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    ADD_FAILURE() << "the program did not end";
-    return status;
+termios settings(const Child& child) {
+    termios now{};
+    tcgetattr(child.terminal(), &now);
+    return now;
 }
 
-bool still_running(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
+bool in_key_mode(const Child& child) { return (settings(child).c_lflag & (ECHO | ICANON)) == 0; }
+
+void expect_same_settings(const termios& actual, const termios& expected) {
+    EXPECT_EQ(actual.c_lflag & (ECHO | ICANON), expected.c_lflag & (ECHO | ICANON));
+    EXPECT_EQ(actual.c_lflag, expected.c_lflag);
+    EXPECT_EQ(actual.c_iflag, expected.c_iflag);
+    EXPECT_EQ(actual.c_oflag, expected.c_oflag);
+    EXPECT_EQ(actual.c_cflag, expected.c_cflag);
+    EXPECT_EQ(std::vector<cc_t>(actual.c_cc, actual.c_cc + NCCS),
+              std::vector<cc_t>(expected.c_cc, expected.c_cc + NCCS));
 }
 
-void expect_settings_restored(const PtyRun& run) {
-    termios after{};
-    ASSERT_EQ(tcgetattr(run.master, &after), 0);
-    EXPECT_EQ(after.c_lflag & (ECHO | ICANON), run.before.c_lflag & (ECHO | ICANON));
-    EXPECT_EQ(after.c_lflag, run.before.c_lflag);
-    EXPECT_EQ(after.c_iflag, run.before.c_iflag);
-    EXPECT_EQ(after.c_oflag, run.before.c_oflag);
-    EXPECT_EQ(std::vector<cc_t>(after.c_cc, after.c_cc + NCCS),
-              std::vector<cc_t>(run.before.c_cc, run.before.c_cc + NCCS));
+// The state letter of /proc/<pid>/stat: 'T' while stopped.
+char process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end_of_name = line.rfind(')');
+    return end_of_name == std::string::npos || end_of_name + 2 >= line.size() ? '?' : line[end_of_name + 2];
 }
 
-void finish(PtyRun& run) {
-    if (run.stdin_writer >= 0) close(run.stdin_writer);
-    close(run.master);
+bool ignores(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigIgn:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+    return false;
 }
 
-class KeyWait : public testing::TestWithParam<bool> {};
+// What the shell would read next from the terminal: the keyboard's bytes nobody has read.
+std::string left_on_terminal(const Child& child) {
+    const int terminal = open(ptsname(child.terminal()), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios as_found{};
+    tcgetattr(terminal, &as_found);
+    termios every_byte = as_found;  // a line without its Enter counts too
+    every_byte.c_lflag &= ~ICANON;
+    tcsetattr(terminal, TCSANOW, &every_byte);
+    const std::string left = support::read_for(terminal, 0ms);
+    tcsetattr(terminal, TCSANOW, &as_found);
+    close(terminal);
+    return left;
+}
+
+void type(const Child& child, const std::string& keys) {
+    ASSERT_EQ(write(child.terminal(), keys.data(), keys.size()), ssize_t(keys.size()));
+}
+
+// triples_10000 with a terminal of its own for standard output and error, and standard input
+// from /dev/null or from an empty pipe that stays open.
+support::Launch lister_on_terminal(Stream::Kind in = Stream::null) {
+    support::Launch launch;
+    launch.argv = {TRIPLES_10000_PATH};
+    launch.terminal = true;
+    launch.in = {in};
+    launch.out = launch.err = {Stream::terminal};
+    return launch;
+}
+
+// True once the whole listing is on the terminal and the program waits for its key.
+bool reaches_the_wait(Child& child) {
+    const std::string expected = as_on_terminal(expected::listing_10000());
+    EXPECT_EQ(support::read_for(child.terminal(), patience, expected.size()), expected);
+    return eventually([&] { return in_key_mode(child); });
+}
+
+// `key` ends the wait: status 0, and the key was not echoed.
+void expect_key_ends_the_wait(Child& child, const std::string& key) {
+    type(child, key);
+    const std::optional<support::Status> status = child.reap(patience);
+    ASSERT_TRUE(status) << "still waiting after the key";
+    EXPECT_EQ(status->exit_code, 0) << "signal " << status->term_signal;
+    // Echo would have been written before the program could read the key.
+    EXPECT_EQ(support::read_for(child.terminal(), 0ms), "") << "the key was echoed";
+}
+
+class KeyWait : public testing::TestWithParam<Stream::Kind> {};
 
 TEST_P(KeyWait, OneKeyEndsItUnechoedAndTheSettingsComeBack) {
-    PtyRun run = start_on_pty(GetParam());
-    const std::string expected = as_on_terminal(expected::listing_10000());
-    EXPECT_EQ(read_master(run.master, expected.size(), Clock::now() + patience), expected);
-    ASSERT_TRUE(reaches_key_mode(run.master));
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(still_running(run.pid)) << "ended without a key";
-
-    ASSERT_EQ(write(run.master, "k", 1), 1);
-    const int status = wait_for_end(run.pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(read_master(run.master, 1, Clock::now() + 200ms), "") << "the key was echoed";
-    expect_settings_restored(run);
-    finish(run);
+    Child child(lister_on_terminal(GetParam()));
+    ASSERT_TRUE(reaches_the_wait(child));
+    EXPECT_FALSE(child.reap(300ms)) << "ended without a key";
+    expect_key_ends_the_wait(child, "k");
+    expect_same_settings(settings(child), child.terminal_at_start());
 }
 
-INSTANTIATE_TEST_SUITE_P(StandardInput, KeyWait, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "OpenEmptyPipe" : "DevNull";
+INSTANTIATE_TEST_SUITE_P(StandardInput, KeyWait, testing::Values(Stream::null, Stream::pipe),
+                         [](const testing::TestParamInfo<Stream::Kind>& info) {
+                             return info.param == Stream::pipe ? "OpenEmptyPipe" : "DevNull";
                          });
+
+// A key that sends several bytes ends the wait once, and none of its bytes is left for the shell.
+TEST(KeyWaitKeys, SeveralBytesOfOneKeyAreAllRead) {
+    const std::pair<const char*, std::string> keys[] = {
+        {"up arrow", "\x1b[A"},
+        {"up arrow, application mode", "\x1bOA"},
+        {"F1", "\x1bOP"},
+        {"F5", "\x1b[15~"},
+        {"Ctrl+up arrow", "\x1b[1;5A"},
+        {"F1 on the Linux console", "\x1b[[A"},
+        {"Alt+x", "\x1bx"},
+        {"e acute, two bytes of UTF-8", "\xc3\xa9"},
+        {"euro sign, three bytes", "\xe2\x82\xac"},
+        {"smiling face, four bytes", "\xf0\x9f\x99\x82"},
+    };
+    for (const auto& [name, bytes] : keys) {
+        SCOPED_TRACE(name);
+        Child child(lister_on_terminal());
+        ASSERT_TRUE(reaches_the_wait(child));
+        expect_key_ends_the_wait(child, bytes);
+        EXPECT_EQ(left_on_terminal(child), "");
+        expect_same_settings(settings(child), child.terminal_at_start());
+    }
+}
+
+// Stopped, the terminal is as before; continued, the program takes the settings as they are
+// then (the user may have changed them meanwhile) and sets its key mode again.
+TEST(KeyWaitJobControl, StopPutsTheSettingsBackAndContinuingWaitsAgain) {
+    const struct {
+        const char* name;
+        std::function<void(Child&)> stop;
+    } stops[] = {
+        {"Ctrl-Z typed", [](Child& child) { type(child, "\x1a"); }},
+        {"SIGTSTP", [](Child& child) { child.kill(SIGTSTP); }},
+        {"SIGTTIN", [](Child& child) { child.kill(SIGTTIN); }},
+        {"SIGTTOU", [](Child& child) { child.kill(SIGTTOU); }},
+    };
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        Child child(lister_on_terminal());
+        ASSERT_TRUE(reaches_the_wait(child));
+        stop.stop(child);
+        ASSERT_TRUE(eventually([&] { return process_state(child.pid()) == 'T'; })) << "not stopped";
+        expect_same_settings(settings(child), child.terminal_at_start());
+
+        termios changed = settings(child);  // what `stty erase ^H` would do meanwhile
+        changed.c_cc[VERASE] = 0x08;
+        ASSERT_EQ(tcsetattr(child.terminal(), TCSANOW, &changed), 0);
+        child.kill(SIGCONT);
+        ASSERT_TRUE(eventually([&] { return in_key_mode(child); })) << "no key mode after continuing";
+        expect_key_ends_the_wait(child, "k");
+        expect_same_settings(settings(child), changed);
+    }
+}
 
 class KeyWaitSignal : public testing::TestWithParam<int> {};
 
 TEST_P(KeyWaitSignal, RestoresTheSettingsAndEndsByTheSignal) {
-    PtyRun run = start_on_pty(false);
-    const std::string expected = as_on_terminal(expected::listing_10000());
-    EXPECT_EQ(read_master(run.master, expected.size(), Clock::now() + patience), expected);
-    ASSERT_TRUE(reaches_key_mode(run.master));
-
-    ASSERT_EQ(kill(run.pid, GetParam()), 0);
-    const int status = wait_for_end(run.pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "status " << status;
-    expect_settings_restored(run);
-    finish(run);
+    Child child(lister_on_terminal());
+    ASSERT_TRUE(reaches_the_wait(child));
+    child.kill(GetParam());
+    const std::optional<support::Status> status = child.reap(patience);
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_EQ(status->term_signal, GetParam()) << "exit code " << status->exit_code;
+    expect_same_settings(settings(child), child.terminal_at_start());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+// Every signal whose default action ends the process; the real-time ones stand for their range.
+const std::vector<int> ending_signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,
+                                         SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,
+                                         SIGXFSZ, SIGRTMIN, SIGRTMAX};
+
+INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitSignal, testing::ValuesIn(ending_signals),
+                         [](const testing::TestParamInfo<int>& info) {
+                             const char* name = sigabbrev_np(info.param);
+                             return name ? std::string(name) : "RT" + std::to_string(info.param);
+                         });
+
+// Started under nohup, a hangup must not end the wait.
+TEST(KeyWaitIgnoredSignal, StaysIgnoredThroughTheWait) {
+    support::Launch launch = lister_on_terminal();
+    launch.ignored_signals = {SIGHUP};
+    Child child(launch);
+    ASSERT_TRUE(reaches_the_wait(child));
+    EXPECT_TRUE(ignores(child.pid(), SIGHUP));
+    child.kill(SIGHUP);
+    expect_key_ends_the_wait(child, "k");
+}
+
+// With its list going to a pipe the program has nothing to hold on the screen: it ends at once
+// and leaves the keyboard alone, so a key typed meanwhile stays for the shell.
+TEST(KeyWaitOutputElsewhere, ToAPipeNoWaitAndTheTerminalUntouched) {
+    support::Launch launch = lister_on_terminal(Stream::pipe);
+    launch.out = {Stream::pipe};
+    Child child(launch);
+    type(child, "x");
+    EXPECT_EQ(support::read_for(child.output(), patience), expected::listing_10000());
+    const std::optional<support::Status> status = child.reap(patience);
+    ASSERT_TRUE(status) << "waiting, with its output in a pipe";
+    EXPECT_EQ(status->exit_code, 0);
+    EXPECT_EQ(left_on_terminal(child), "x");
+    expect_same_settings(settings(child), child.terminal_at_start());
+}
+
+// `triples_10000 | pager`: the pager owns the terminal, and the two never undo each other.
+TEST(KeyWaitOutputElsewhere, ThroughAPagerTheSettingsComeBack) {
+    support::Launch launch = lister_on_terminal();
+    launch.argv = {"/bin/sh", "-c", "\"$0\" | \"$1\"", TRIPLES_10000_PATH, PAGER_STUB_PATH};
+    Child child(launch);
+    const std::string expected = as_on_terminal(expected::listing_10000());
+    EXPECT_EQ(support::read_for(child.terminal(), patience, expected.size()), expected);
+    const std::optional<support::Status> status = child.reap(patience);
+    ASSERT_TRUE(status) << "the pipeline waits for a key";
+    EXPECT_EQ(status->exit_code, 0);
+    expect_same_settings(settings(child), child.terminal_at_start());
+    EXPECT_EQ(left_on_terminal(child), "");
+}
 
 }  // namespace

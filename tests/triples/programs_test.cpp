@@ -1,11 +1,17 @@
-// The three triple programs run as processes: their whole output and how their waits end.
+// The three triple programs run as processes: their whole output, how their waits end, and what
+// they do when their output cannot be written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "output_faults.h"
 #include "process.h"
 #include "reference.h"
 #include "triple_expectations.h"
@@ -76,7 +82,7 @@ TEST(TripleWaits, EndOnlyWhenTheirInputSaysSo) {
     const Case cases[] = {
         {"1000, empty open input", TRIPLES_1000_PATH, "", false, 1000ms, true, expected::listing_1000()},
         {"1000, Enter", TRIPLES_1000_PATH, "\n", false, 10000ms, false, expected::listing_1000()},
-        // no controlling terminal: no key can come, so it ends even with standard input open
+        // output to a pipe, nothing to hold on a screen: it ends even with standard input open
         {"10000, no terminal", TRIPLES_10000_PATH, "", false, 10000ms, false, expected::listing_10000()},
         {"sorted, empty open input", TRIPLES_SORTED_PATH, "", false, 1000ms, true, expected::listing_1000()},
         // the newline behind the x ends the second wait
@@ -96,6 +102,64 @@ TEST(TripleWaits, EndOnlyWhenTheirInputSaysSo) {
             EXPECT_EQ(run.exit_code, 0);
         }
         EXPECT_EQ(run.out, c.expected);
+    }
+}
+
+struct Program {
+    const char* path;
+    const char* name;
+};
+
+class FailedOutput : public testing::TestWithParam<Program> {};
+
+TEST_P(FailedOutput, IsReportedAndEndsWithoutTheWait) {
+    support::expect_output_failures_reported(GetParam().path, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(TriplePrograms, FailedOutput,
+                         testing::Values(Program{TRIPLES_1000_PATH, "triples_1000"},
+                                         Program{TRIPLES_10000_PATH, "triples_10000"},
+                                         Program{TRIPLES_SORTED_PATH, "triples_sorted"}),
+                         [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+// The reader of the output pipe takes the first part, goes away, and then the input comes; the
+// program's next write finds no reader.
+TEST(TriplePrograms, ReaderLeavingPartWayIsReported) {
+    struct Case {
+        const char* name;
+        const char* path;
+        const std::string& expected;  // the whole output the reader would have read
+        std::size_t taken;            // what the reader takes before it goes
+        const char* input;            // typed once the reader has gone
+        bool sigpipe_ignored;
+    };
+    const std::size_t first_list = expected::listing_1000().size();
+    const Case cases[] = {
+        // 38826 bytes through a pipe of one page: most of them are still to come
+        {"triples_10000", TRIPLES_10000_PATH, expected::listing_10000(), 4096, "", true},
+        {"triples_10000", TRIPLES_10000_PATH, expected::listing_10000(), 4096, "", false},
+        // the sorted list is written after the first wait, when the reader has gone
+        {"triples_sorted", TRIPLES_SORTED_PATH, expected::listing_1000(), first_list, "\n", true},
+        {"triples_sorted", TRIPLES_SORTED_PATH, expected::listing_1000(), first_list, "\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.sigpipe_ignored ? ", SIGPIPE ignored" : ", SIGPIPE at its default"));
+        int ends[2];
+        ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        ASSERT_EQ(fcntl(ends[1], F_SETPIPE_SZ, 4096), 4096);
+        support::Launch launch;
+        launch.argv = {c.path};
+        launch.in = launch.err = {support::Stream::pipe};
+        launch.out = {support::Stream::descriptor, ends[1]};
+        if (c.sigpipe_ignored) launch.ignored_signals = {SIGPIPE};
+        support::Child child(launch);
+        close(ends[1]);
+
+        EXPECT_EQ(support::read_for(ends[0], 20s, c.taken), c.expected.substr(0, c.taken));
+        close(ends[0]);
+        const std::string input = c.input;
+        ASSERT_EQ(write(child.input(), input.data(), input.size()), ssize_t(input.size()));
+        support::expect_ended_by_write_failure(child, c.name, c.sigpipe_ignored ? EPIPE : 0);
     }
 }
 

@@ -1,10 +1,12 @@
-// trisum_pairs run as a process: its whole output for 99604 and its wait for a line.
+// trisum_pairs run as a process: its whole output for 99604, its wait for a line, and what it
+// does when that output cannot be written.
 #include <algorithm>
 #include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "output_faults.h"
 #include "process.h"
 
 namespace {
@@ -62,6 +64,10 @@ TEST(PairsProgram, PrintsEverythingThenWaitsForOneCharacter) {
             EXPECT_EQ(result.exit_code, 0) << c.name;
         }
     }
+}
+
+TEST(PairsProgram, FailedOutputIsReportedAndEndsWithoutTheWait) {
+    support::expect_output_failures_reported(TRISUM_PAIRS_PATH, "trisum_pairs");
 }
 
 }  // namespace

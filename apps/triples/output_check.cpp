@@ -1,0 +1,14 @@
+#include "output_check.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+void flush_or_exit(std::FILE* out, const char* program) {
+    // The error flag stays set after a failed automatic flush, so a failure half-way through
+    // the listing is seen here even when this last flush succeeds.
+    if (std::fflush(out) == 0 && !std::ferror(out)) return;
+    // errno still holds the failed write's reason: nothing between that write and here fails.
+    std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(errno));
+    std::exit(1);
+}

@@ -1,0 +1,11 @@
+// The one place where the triple programs learn whether their output got out.
+#pragma once
+
+#include <cstdio>
+
+/// Writes out what `out` still buffers. When that write or any earlier one on `out` failed
+/// (a full disk, a closed output, a pipe without reader while SIGPIPE is ignored), prints
+/// "<program>: write error: <reason>" on standard error and ends the process with status 1,
+/// so no wait follows a lost listing. With SIGPIPE at its default a write into a pipe without
+/// reader ends the process by SIGPIPE before this can report anything.
+void flush_or_exit(std::FILE* out, const char* program);
