@@ -29,10 +29,11 @@ void BM_grids_canvas(benchmark::State& state) {
 }
 BENCHMARK(BM_grids_canvas);
 
-// Same loops, order and values; each pixel a direct store at its row and column.
+// Same loops, order and values; each pixel a plain store at its row and column. Out of line,
+// as the canvas's grid loops are: its loops do not share registers with the benchmark's.
 template <bool parity>
-void paint_direct(Uint8* pixels, int pitch, int origin_x, int origin_y, const int* tri_residue,
-                  const Uint32* palette) {
+[[gnu::noinline]] void paint_plain(Uint8* pixels, int pitch, int origin_x, int origin_y,
+                                 const int* tri_residue, const Uint32* palette) {
     for (int i = 0; i < grid_cells; ++i)
         for (int j = 0; j < grid_cells; ++j) {
             int k = tri_residue[j] + tri_residue[i];
@@ -46,7 +47,7 @@ void paint_direct(Uint8* pixels, int pitch, int origin_x, int origin_y, const in
         }
 }
 
-void BM_grids_direct_stores(benchmark::State& state) {
+void BM_grids_plain_stores(benchmark::State& state) {
     SDL_Surface* surface = make_surface();
     screen = surface;  // only for the palette's colour mapping
     int tri_residue[residue_modulus];
@@ -57,15 +58,15 @@ void BM_grids_direct_stores(benchmark::State& state) {
     Uint8* pixels = static_cast<Uint8*>(surface->pixels);
     const int pitch = surface->pitch;
     for (auto _ : state) {
-        paint_direct<false>(pixels, pitch, grey_grid_x, grey_grid_y, tri_residue, palette);
+        paint_plain<false>(pixels, pitch, grey_grid_x, grey_grid_y, tri_residue, palette);
         palette[0] = SDL_MapRGB(surface->format, 0, 0, 0);
         palette[1] = SDL_MapRGB(surface->format, 255, 255, 255);
-        paint_direct<true>(pixels, pitch, parity_grid_x, parity_grid_y, tri_residue, palette);
+        paint_plain<true>(pixels, pitch, parity_grid_x, parity_grid_y, tri_residue, palette);
         benchmark::ClobberMemory();
     }
     SDL_FreeSurface(surface);
     screen = nullptr;
 }
-BENCHMARK(BM_grids_direct_stores);
+BENCHMARK(BM_grids_plain_stores);
 
 }  // namespace

@@ -33,7 +33,8 @@ inline int reduce(int n) {
     return n;
 }
 
-void plain_picture_1(Uint32* pixels, int stride) {
+// Out of line, as paint_picture_1 is: its loops do not share registers with the benchmark's.
+[[gnu::noinline]] void plain_picture_1(Uint32* pixels, int stride) {
     for (int x = 0; x < quadrant_columns; ++x) {
         for (int y = 0; y < quadrant_rows; ++y) {
             if ((x + y) % 2 == 0) continue;
@@ -51,7 +52,7 @@ void plain_picture_1(Uint32* pixels, int stride) {
     for (int k = 0; k <= 175; ++k) pixels[(300 + k) * stride + 225 + k] = black;
 }
 
-void plain_picture_2(Uint32* pixels, int stride) {
+[[gnu::noinline]] void plain_picture_2(Uint32* pixels, int stride) {
     int triangular[quadrant_columns];
     triangular[0] = 0;
     for (int k = 1; k < quadrant_columns; ++k) triangular[k] = triangular[k - 1] + k;

@@ -9,31 +9,55 @@
 /// before its first drawing call. Only 32-bit surfaces are supported.
 extern SDL_Surface* screen;
 
-/// Whether (x, y) lies on `screen`; one unsigned compare per axis also rejects negatives.
-inline bool on_screen(const SDL_Surface* s, int x, int y) {
-    return static_cast<unsigned>(x) < static_cast<unsigned>(s->w) &&
-           static_cast<unsigned>(y) < static_cast<unsigned>(s->h);
+/// A 32-bit surface's pixel layout, copied out of the surface for painting many pixels. Held
+/// in a local, its fields stay in registers; read from the surface they are read again after
+/// every pixel, as a 32-bit store might change its int fields `w` and `h` for all the
+/// compiler knows.
+struct PixelRows {
+    Uint8* pixels;  // pixel (0, 0); each row 4-byte aligned
+    int pitch;      // bytes from the start of one row to the next
+    int w, h;
+};
+
+/// `screen`'s layout, read once.
+inline PixelRows screen_rows() {
+    return {static_cast<Uint8*>(screen->pixels), screen->pitch, screen->w, screen->h};
 }
 
-/// Stores `value` at pixel (x, y), rows counted by `pitch`. A point outside the surface
-/// writes nothing.
+/// Whether (x, y) lies on the surface; one unsigned compare per axis also rejects negatives.
+inline bool holds_point(const PixelRows& rows, int x, int y) {
+    return static_cast<unsigned>(x) < static_cast<unsigned>(rows.w) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(rows.h);
+}
+
+/// Whether the block of width x height pixels (both > 0) with its top-left pixel at
+/// (left, top) lies wholly on the surface.
+inline bool holds_block(const PixelRows& rows, int left, int top, int width, int height) {
+    return left >= 0 && top >= 0 && left <= rows.w - width && top <= rows.h - height;
+}
+
+/// Stores `value` at pixel (x, y), rows counted by `pitch`, with no check: for pixels of a
+/// block that holds_block has accepted.
+inline void store_pixel(const PixelRows& rows, int x, int y, Uint32 value) {
+    // A typed store (not memcpy): it cannot alias the copied layout, only other 32-bit values.
+    *reinterpret_cast<Uint32*>(rows.pixels + y * rows.pitch + x * 4) = value;
+}
+
+/// Stores `value` at pixel (x, y); a point outside the surface writes nothing.
+inline void put_pixel(const PixelRows& rows, int x, int y, Uint32 value) {
+    if (holds_point(rows, x, y)) store_pixel(rows, x, y, value);
+}
+
+/// Stores `value` at pixel (x, y) of `screen`; a point outside it writes nothing.
 inline void put_pixel(int x, int y, Uint32 value) {
-    // A typed store (not memcpy) cannot alias `screen`, `pixels` or the 16-bit pitch, and
-    // reading them ahead of the test lets a loop of calls keep them in registers; rows of a
-    // 32-bit surface are 4-byte aligned.
-    const SDL_Surface* const s = screen;
-    Uint8* const pixels = static_cast<Uint8*>(s->pixels);
-    const int pitch = s->pitch;
-    if (!on_screen(s, x, y)) return;
-    *reinterpret_cast<Uint32*>(pixels + y * pitch + x * 4) = value;
+    put_pixel(screen_rows(), x, y, value);
 }
 
-/// The value stored at pixel (x, y); 0 for a point outside the surface.
+/// The value stored at pixel (x, y) of `screen`; 0 for a point outside it.
 inline Uint32 get_pixel(int x, int y) {
-    const SDL_Surface* const s = screen;
-    if (!on_screen(s, x, y)) return 0;
-    return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch +
-                                            x * 4);
+    const PixelRows rows = screen_rows();
+    if (!holds_point(rows, x, y)) return 0;
+    return *reinterpret_cast<const Uint32*>(rows.pixels + y * rows.pitch + x * 4);
 }
 
 /// Writes the max(|x1 - x0|, |y1 - y0|) + 1 pixels of the integer line from (x0, y0) to

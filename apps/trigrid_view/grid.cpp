@@ -18,6 +18,34 @@ Uint32 map_grey(int level) {
     return SDL_MapRGB(screen->format, g, g, g);
 }
 
+// Both grids' loops, column by column: cell (i, j) in colour(k), k its residue, written by
+// cell(x0, y0, value) at its top-left pixel. Out of line, so that the loops of each writer (see
+// paint_grid) get all the registers to themselves.
+template <class Colour, class Cell>
+[[gnu::noinline]] void each_grid_cell(const int tri_residue[residue_modulus], int origin_x,
+                                  int origin_y, Colour colour, Cell cell) {
+    for (int i = 0; i < grid_cells; ++i)
+        for (int j = 0; j < grid_cells; ++j)
+            cell(origin_x + cell_size * i, origin_y + cell_size * j,
+                 colour(reduce_once(tri_residue[j] + tri_residue[i])));
+}
+
+// One grid at the grid origin, with `screen`'s layout and the origin read once. Where the
+// surface holds the whole grid its bounds are checked here, once, and every cell is plain
+// stores; otherwise each cell is checked as plot_grid_cell checks it.
+template <class Colour>
+void paint_grid(const int tri_residue[residue_modulus], Colour colour) {
+    const PixelRows rows = screen_rows();
+    const int x = grid_origin_x, y = grid_origin_y;
+    constexpr int side = cell_size * grid_cells;
+    if (holds_block(rows, x, y, side, side))
+        each_grid_cell(tri_residue, x, y, colour,
+                   [rows](int x0, int y0, Uint32 value) { store_grid_cell(rows, x0, y0, value); });
+    else
+        each_grid_cell(tri_residue, x, y, colour,
+                   [rows](int x0, int y0, Uint32 value) { plot_grid_cell_at(rows, x0, y0, value); });
+}
+
 }  // namespace
 
 void build_tri_residue(int tri_residue[residue_modulus]) {
@@ -39,16 +67,12 @@ void use_black_and_white() {
 void paint_grey_grid(const int tri_residue[residue_modulus]) {
     grid_origin_x = grey_grid_x;
     grid_origin_y = grey_grid_y;
-    for (int i = 0; i < grid_cells; ++i)
-        for (int j = 0; j < grid_cells; ++j)
-            plot_grid_cell(i, j, grey_palette[reduce_once(tri_residue[j] + tri_residue[i])]);
+    paint_grid(tri_residue, [](int k) { return grey_palette[k]; });
 }
 
 void paint_parity_grid(const int tri_residue[residue_modulus]) {
     grid_origin_x = parity_grid_x;
     grid_origin_y = parity_grid_y;
     // The parity of the residue, not of T(i) + T(j): taking away the odd 191 flips it.
-    for (int i = 0; i < grid_cells; ++i)
-        for (int j = 0; j < grid_cells; ++j)
-            plot_grid_cell(i, j, grey_palette[reduce_once(tri_residue[j] + tri_residue[i]) % 2]);
+    paint_grid(tri_residue, [](int k) { return grey_palette[k % 2]; });
 }

@@ -30,17 +30,39 @@ void build_grey_ramp();
 /// Replaces palette entries 0 and 1 by black and white.
 void use_black_and_white();
 
-/// Writes the four pixels of cell (i, j) at the grid origin, column by column. No clipping.
-/// Inline, as it runs for each of the 36,481 cells of a grid.
-inline void plot_grid_cell(int i, int j, Uint32 value) {
+/// Calls write(x, y) for the four pixels of the cell whose top-left pixel is (x0, y0), column by
+/// column: (x0, y0), (x0, y0 + 1), (x0 + 1, y0), (x0 + 1, y0 + 1).
+template <class Write>
+inline void each_grid_cell_pixel(int x0, int y0, Write&& write) {
     // Written out rather than looped: the counters of two loops cost as much as the stores.
     static_assert(cell_size == 2, "the four writes below cover a 2 x 2 cell");
-    const int x0 = grid_origin_x + cell_size * i;
-    const int y0 = grid_origin_y + cell_size * j;
-    put_pixel(x0, y0, value);
-    put_pixel(x0, y0 + 1, value);
-    put_pixel(x0 + 1, y0, value);
-    put_pixel(x0 + 1, y0 + 1, value);
+    write(x0, y0);
+    write(x0, y0 + 1);
+    write(x0 + 1, y0);
+    write(x0 + 1, y0 + 1);
+}
+
+/// Writes the cell with its top-left pixel at (x0, y0) into `rows` with plain stores; the
+/// surface must hold the whole cell.
+inline void store_grid_cell(const PixelRows& rows, int x0, int y0, Uint32 value) {
+    each_grid_cell_pixel(x0, y0, [&](int x, int y) { store_pixel(rows, x, y, value); });
+}
+
+/// Writes the cell with its top-left pixel at (x0, y0) into `rows`: plain stores where the
+/// surface holds the whole cell, else pixel by pixel, writing nothing off the surface.
+inline void plot_grid_cell_at(const PixelRows& rows, int x0, int y0, Uint32 value) {
+    if (holds_block(rows, x0, y0, cell_size, cell_size))
+        store_grid_cell(rows, x0, y0, value);
+    else
+        each_grid_cell_pixel(x0, y0, [&](int x, int y) { put_pixel(rows, x, y, value); });
+}
+
+/// Writes the four pixels of cell (i, j) at the grid origin into `screen`, column by column;
+/// pixels off the surface are left out. Inline, as it runs for each of the 36,481 cells of a
+/// grid.
+inline void plot_grid_cell(int i, int j, Uint32 value) {
+    plot_grid_cell_at(screen_rows(), grid_origin_x + cell_size * i, grid_origin_y + cell_size * j,
+                      value);
 }
 
 /// Grid 1 at (10, 10): cell (i, j) in grey_palette[k], k = (T(i) + T(j)) mod 191.

@@ -31,13 +31,38 @@ void map_colours();
 /// (blue, green, red, each reduced to 0 ... 249, so no entry can be the white background).
 void make_palette(unsigned seed);
 
-/// Writes the 7 x 7 pixels of cell (cx, cy) column by column; no bounds check.
+/// Screen x of the left column and y of the top row of cell (cx, cy).
+constexpr int cell_left(int cx) { return centre_x + cell_size * cx; }
+constexpr int cell_top(int cy) { return centre_y - cell_size * cy - (cell_size - 1); }
+
+/// Calls write(x, y) for the 7 x 7 pixels of cell (cx, cy) column by column, from the left,
+/// each column from the bottom up.
+template <class Write>
+inline void each_cell_pixel(int cx, int cy, Write&& write) {
+    const int left = cell_left(cx);
+    const int bottom = centre_y - cell_size * cy;
+    for (int i = 0; i < cell_size; ++i)
+        for (int j = 0; j < cell_size; ++j) write(left + i, bottom - j);
+}
+
+/// Writes cell (cx, cy) into `rows` with plain stores; the surface must hold the whole cell.
+inline void store_cell(const PixelRows& rows, int cx, int cy, Uint32 value) {
+    each_cell_pixel(cx, cy, [&](int x, int y) { store_pixel(rows, x, y, value); });
+}
+
+/// Writes cell (cx, cy) into `rows`: with plain stores where the surface holds the whole cell,
+/// else pixel by pixel, writing nothing off the surface.
+inline void plot_cell(const PixelRows& rows, int cx, int cy, Uint32 value) {
+    if (holds_block(rows, cell_left(cx), cell_top(cy), cell_size, cell_size))
+        store_cell(rows, cx, cy, value);
+    else
+        each_cell_pixel(cx, cy, [&](int x, int y) { put_pixel(rows, x, y, value); });
+}
+
+/// Writes the 7 x 7 pixels of cell (cx, cy) of `screen` column by column, each column from the
+/// bottom up; pixels off the surface are left out.
 inline void plot_cell(int cx, int cy, Uint32 value) {
-    for (int i = 0; i < cell_size; ++i) {
-        for (int j = 0; j < cell_size; ++j) {
-            put_pixel(centre_x + cell_size * cx + i, centre_y - cell_size * cy - j, value);
-        }
-    }
+    plot_cell(screen_rows(), cx, cy, value);
 }
 
 /// Picture 1: the cells with odd cx + cy, |cx| <= 49, |cy| <= 39, coloured by

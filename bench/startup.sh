@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Start-up cost of the two viewers against bare_window, a program that only opens, fills and
+# flips the same window on SDL's software path: whole processes on a private Xvfb, every wait
+# answered at once by the instant_keys shim, the programs run in turn (interleaved, the order
+# rotated each round) after one warm-up round, then medians. Prints wall time, CPU time, peak
+# memory and the most threads seen at a flip, with the quartiles as a measure of the noise,
+# and each viewer's ratios to bare_window.
+#
+# Usage: bench/startup.sh [BUILD_DIR [ROUNDS]]   (defaults: build, 21)
+#   BEFORE=DIR  also measures the viewers DIR/trisum_view and DIR/trigrid_view (an older build)
+# The script's environment reaches every program, so SDL_RENDER_DRIVER=opengl
+# SDL_FRAMEBUFFER_ACCELERATION=1 bench/startup.sh measures the OpenGL path (bare_window too).
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build}
+rounds=${2:-21}
+
+bench=$build/bench
+for f in "$bench/bare_window" "$bench/measure_run" "$bench/libinstant_keys.so" \
+         "$build/bin/trisum_view" "$build/bin/trigrid_view"; do
+  [ -x "$f" ] || [ -f "$f" ] || { echo "startup.sh: $f missing: build $build first" >&2; exit 1; }
+done
+names=(bare_window trisum_view trigrid_view)
+programs=("$bench/bare_window" "$build/bin/trisum_view" "$build/bin/trigrid_view")
+if [ -n "${BEFORE:-}" ]; then
+  for v in trisum_view trigrid_view; do
+    [ -x "$BEFORE/$v" ] || { echo "startup.sh: $BEFORE/$v missing" >&2; exit 1; }
+    names+=("$v(before)")
+    programs+=("$BEFORE/$v")
+  done
+fi
+shim=$(realpath "$bench/libinstant_keys.so")
+
+work=$(mktemp -d)
+server=
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private X server on a free display; it prints the display number once it accepts clients.
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+server=$!
+read -r -t 20 number <&3 || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$number
+unset WAYLAND_DISPLAY
+
+# One run of program k: appends "wall_us cpu_us peak_kib threads" to its file.
+measure() {
+  local k=$1 figures threads
+  rm -f "$work/threads"
+  figures=$(INSTANT_KEYS_THREADS=$work/threads \
+            "$bench/measure_run" -t 30 -p "$shim" "${programs[$k]}") ||
+    { echo "startup.sh: ${names[$k]} failed" >&2; exit 1; }
+  threads=$(cat "$work/threads" 2>/dev/null || echo 0)
+  [ -n "${record:-}" ] && echo "$figures $threads" >> "$work/$k"
+  return 0
+}
+
+count=${#programs[@]}
+record=
+for ((k = 0; k < count; k++)); do measure "$k"; done  # warm-up: caches, fonts, the server
+record=1
+for ((r = 0; r < rounds; r++)); do
+  for ((n = 0; n < count; n++)); do measure $(((r + n) % count)); done
+done
+
+# Median and quartiles of column c of file f.
+stats() {
+  sort -n -k "$2,$2" "$1" | awk -v c="$2" '{ v[NR] = $c }
+    END { q = int(NR / 4); printf "%d %d %d\n", v[int((NR + 1) / 2)], v[q + 1], v[NR - q] }'
+}
+
+echo "start-up, $rounds interleaved rounds, DISPLAY=$DISPLAY (Xvfb); median [quartiles]"
+printf '%-20s %22s %22s %26s %8s\n' program "wall ms" "CPU ms" "peak memory MiB" threads
+median=()
+for ((k = 0; k < count; k++)); do
+  read -r wm wl wh < <(stats "$work/$k" 1)
+  read -r cm cl ch < <(stats "$work/$k" 2)
+  read -r mm ml mh < <(stats "$work/$k" 3)
+  read -r tm _ _ < <(stats "$work/$k" 4)
+  median[$k]="$wm $cm $mm"
+  awk -v n="${names[$k]}" -v wm="$wm" -v wl="$wl" -v wh="$wh" -v cm="$cm" -v cl="$cl" -v ch="$ch" \
+      -v mm="$mm" -v ml="$ml" -v mh="$mh" -v t="$tm" 'BEGIN {
+    printf "%-20s %6.1f [%5.1f-%5.1f] %6.1f [%5.1f-%5.1f] %7.1f [%6.1f-%6.1f] %8d\n",
+      n, wm / 1000, wl / 1000, wh / 1000, cm / 1000, cl / 1000, ch / 1000,
+      mm / 1024, ml / 1024, mh / 1024, t }'
+done
+
+echo
+echo "ratio to bare_window (goals: wall and CPU <= 1.10, peak memory <= 1.25)"
+read -r bw bc bm <<< "${median[0]}"
+for ((k = 1; k < count; k++)); do
+  read -r w c m <<< "${median[$k]}"
+  awk -v n="${names[$k]}" -v w="$w" -v c="$c" -v m="$m" -v bw="$bw" -v bc="$bc" -v bm="$bm" 'BEGIN {
+    printf "%-20s wall %5.2f   CPU %5.2f   peak memory %5.2f\n", n, w / bw, c / bc, m / bm }'
+done
