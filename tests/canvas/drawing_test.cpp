@@ -164,24 +164,18 @@ TEST(Pixel, GetReturnsTheLastValueStored) {
 class PaddedSurface : public ::testing::Test {
 protected:
     static constexpr int w = 10, h = 6;
-    static constexpr int pitch = 4 * w + 12;
-    static constexpr int guard = 32;
-    static constexpr Uint8 guard_byte = 0xA5;
+    static constexpr Uint8 guard_byte = pictures::GuardedSurface::guard_byte;
 
-    std::vector<Uint8> buffer = std::vector<Uint8>(guard + h * pitch + guard, guard_byte);
-    pictures::Surface surface;
+    pictures::GuardedSurface guarded = pictures::make_guarded_surface(w, h, 0xA5A5A5A5);
+    std::vector<Uint8>& buffer = guarded.bytes;
 
     void SetUp() override {
-        surface.reset(SDL_CreateRGBSurfaceFrom(buffer.data() + guard, w, h, 32, pitch, 0x00FF0000,
-                                               0x0000FF00, 0x000000FF, 0));
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        ASSERT_EQ(surface->pitch, pitch);
-        screen = surface.get();
+        ASSERT_NE(guarded.surface, nullptr) << SDL_GetError();
+        ASSERT_GT(guarded.pitch, 4 * w);
+        ASSERT_EQ(guarded.surface->pitch, guarded.pitch);
+        screen = guarded.surface.get();
     }
     void TearDown() override { screen = nullptr; }
-
-    // Where pixel (x, y) lives in the buffer.
-    static int offset(int x, int y) { return guard + y * pitch + 4 * x; }
 };
 
 TEST_F(PaddedSurface, RowsFollowThePitch) {
@@ -190,10 +184,10 @@ TEST_F(PaddedSurface, RowsFollowThePitch) {
         for (int x = 0; x < w; ++x) {
             const Uint32 value = 0xC0000000u | static_cast<Uint32>(y << 8 | x);
             put_pixel(x, y, value);
-            std::memcpy(&expected[offset(x, y)], &value, sizeof value);
+            guarded.put(expected, x, y, value);
         }
     }
-    EXPECT_EQ(buffer, expected) << "a store landed off its pixel or in the padding or guards";
+    EXPECT_TRUE(guarded.matches(expected)) << "a store landed off its pixel or in the padding or guards";
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             EXPECT_EQ(get_pixel(x, y), 0xC0000000u | static_cast<Uint32>(y << 8 | x));
@@ -208,7 +202,7 @@ TEST_F(PaddedSurface, PointsOutsideTouchNothingAndReadZero) {
     for (const Point& p : outside) {
         SCOPED_TRACE(testing::Message() << "(" << p.first << "," << p.second << ")");
         put_pixel(p.first, p.second, 0x11111111);
-        EXPECT_EQ(buffer, before);
+        EXPECT_TRUE(guarded.matches(before));
         EXPECT_EQ(get_pixel(p.first, p.second), 0u);
     }
 }
@@ -219,14 +213,42 @@ TEST_F(PaddedSurface, LinesCrossingTheEdgesKeepTheirInsidePixelsOnly) {
     for (const Crossing& c : crossings) {
         std::fill(buffer.begin(), buffer.end(), guard_byte);
         std::vector<Uint8> expected = buffer;
-        for (const Point& p : pictures::line_pixels(c.x0, c.y0, c.x1, c.y1)) {
-            if (p.first < 0 || p.second < 0 || p.first >= w || p.second >= h) continue;
-            std::memcpy(&expected[offset(p.first, p.second)], &ink, sizeof ink);
-        }
+        for (const Point& p : pictures::line_pixels(c.x0, c.y0, c.x1, c.y1))
+            guarded.put(expected, p.first, p.second, ink);
         draw_line(c.x0, c.y0, c.x1, c.y1, ink);
-        EXPECT_EQ(buffer, expected) << "line (" << c.x0 << "," << c.y0 << ") to (" << c.x1 << ","
-                                    << c.y1 << ")";
+        EXPECT_TRUE(guarded.matches(expected)) << "line (" << c.x0 << "," << c.y0 << ") to ("
+                                               << c.x1 << "," << c.y1 << ")";
     }
+}
+
+// holds_block decides for a whole block what the check of each of its pixels would: on a few
+// surface sizes, every block of up to 6 x 6 pixels that starts within 6 pixels of the surface.
+TEST(Block, IsHeldExactlyWhenEveryPixelLiesOnTheSurface) {
+    struct Size { int w, h; };
+    const Size sizes[] = {{1, 1}, {3, 2}, {2, 5}, {7, 4}};
+    for (const Size& s : sizes) {
+        const PixelRows rows{nullptr, 4 * s.w, s.w, s.h};
+        int mismatches = 0;
+        for (int left = -6; left <= s.w + 1 && mismatches < 5; ++left)
+            for (int top = -6; top <= s.h + 1 && mismatches < 5; ++top)
+                for (int width = 1; width <= 6; ++width)
+                    for (int height = 1; height <= 6; ++height) {
+                        bool every = true;
+                        for (int x = left; x < left + width; ++x)
+                            for (int y = top; y < top + height; ++y)
+                                every = every && x >= 0 && x < s.w && y >= 0 && y < s.h;
+                        if (holds_block(rows, left, top, width, height) == every) continue;
+                        ADD_FAILURE() << "surface " << s.w << " x " << s.h << ", block " << width
+                                      << " x " << height << " at (" << left << ", " << top
+                                      << "): every pixel on it: " << every;
+                        ++mismatches;
+                    }
+    }
+    // Far away, where the block's far edge would overflow an int.
+    const PixelRows rows{nullptr, 3200, 800, 600};
+    EXPECT_FALSE(holds_block(rows, INT_MAX, 0, 7, 7));
+    EXPECT_FALSE(holds_block(rows, 0, INT_MAX, 7, 7));
+    EXPECT_FALSE(holds_block(rows, INT_MIN, INT_MIN, 7, 7));
 }
 
 TEST(PageFlip, OnlyDoubleBufferedHardwareSurfacesFlipPages) {

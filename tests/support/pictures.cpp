@@ -142,6 +142,46 @@ Surface make_surface(int width, int height) {
         SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00, 0x0000ff, 0));
 }
 
+void GuardedSurface::put(std::vector<std::uint8_t>& copy, int x, int y,
+                         std::uint32_t value) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    std::memcpy(&copy[offset(x, y)], &value, sizeof value);
+}
+
+GuardedSurface make_guarded_surface(int w, int h, std::uint32_t value) {
+    GuardedSurface g;
+    g.w = w;
+    g.h = h;
+    g.pitch = 4 * w + 12;
+    g.bytes.assign(GuardedSurface::guard + h * g.pitch + GuardedSurface::guard,
+                   GuardedSurface::guard_byte);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) g.put(g.bytes, x, y, value);
+    // The vector's storage stays put when the GuardedSurface is moved.
+    g.surface.reset(SDL_CreateRGBSurfaceFrom(g.bytes.data() + GuardedSurface::guard, w, h, 32,
+                                             g.pitch, 0xff0000, 0x00ff00, 0x0000ff, 0));
+    return g;
+}
+
+::testing::AssertionResult GuardedSurface::matches(const std::vector<std::uint8_t>& expected) const {
+    if (bytes == expected) return ::testing::AssertionSuccess();
+    if (bytes.size() != expected.size())
+        return ::testing::AssertionFailure() << "buffers of " << bytes.size() << " and "
+                                             << expected.size() << " bytes";
+    int first = -1, count = 0;
+    for (int k = 0; k < static_cast<int>(bytes.size()); ++k)
+        if (bytes[k] != expected[k]) {
+            if (first < 0) first = k;
+            ++count;
+        }
+    auto failure = ::testing::AssertionFailure() << count << " bytes differ; the first, byte "
+                                                 << first << ", is ";
+    const int row = (first - guard) / pitch, column = (first - guard) % pitch;
+    if (first < guard || row >= h) return failure << "a guard byte";
+    if (column >= 4 * w) return failure << "padding at the end of row " << row;
+    return failure << "in pixel (" << column / 4 << ", " << row << ")";
+}
+
 std::uint32_t read_pixel(const SDL_Surface* s, int x, int y) {
     std::uint32_t v;
     std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + 4 * x, sizeof v);

@@ -93,6 +93,32 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 /// its 0xRRGGBB value; null (with SDL_GetError set) if SDL could not make it.
 Surface make_surface(int width = frame_width, int height = frame_height);
 
+/// A w x h 32-bit surface (masks as make_surface) over a buffer of its own, with rows padded
+/// to 4 * w + 12 bytes and guard bytes before the first row and after the last, so that a store
+/// that misses its pixel, off the surface or into the padding, shows in `bytes`.
+struct GuardedSurface {
+    static constexpr std::uint8_t guard_byte = 0xA5;  // every byte that is not a pixel
+    static constexpr int guard = 32;                  // bytes before and after the rows
+
+    int w = 0, h = 0, pitch = 0;
+    std::vector<std::uint8_t> bytes;
+    Surface surface;  // null (with SDL_GetError set) if SDL could not make it
+
+    /// Where pixel (x, y) begins in `bytes`.
+    int offset(int x, int y) const { return guard + y * pitch + 4 * x; }
+
+    /// The pixel-by-pixel rule, on a copy of `bytes`: stores `value` at (x, y) when
+    /// 0 <= x < w and 0 <= y < h, and writes nothing otherwise.
+    void put(std::vector<std::uint8_t>& copy, int x, int y, std::uint32_t value) const;
+
+    /// Success when `bytes` equals `expected`; otherwise one failure naming the first byte that
+    /// differs (a pixel, or padding or a guard) and how many bytes differ.
+    ::testing::AssertionResult matches(const std::vector<std::uint8_t>& expected) const;
+};
+
+/// A GuardedSurface whose pixels all hold `value`.
+GuardedSurface make_guarded_surface(int w, int h, std::uint32_t value);
+
 /// Pixel (x, y) of a 32-bit surface read straight from memory, rows by pitch (no canvas call).
 std::uint32_t read_pixel(const SDL_Surface* s, int x, int y);
 

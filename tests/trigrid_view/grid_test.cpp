@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using pictures::black;
@@ -134,6 +137,106 @@ TEST_F(GridPicture, MarginsAndGapStayWhite) {
     paint_both();
     for (const Point& p : points)
         EXPECT_EQ(get_pixel(p.x, p.y), white) << "(" << p.x << ", " << p.y << ")";
+}
+
+// plot_grid_cell at the surface's edges against the rule for each pixel on its own: a pixel is
+// written when it lies on the surface, and nothing else changes, padding and guards included.
+// Cell (i, j) covers x origin_x + 2i, + 1 and y origin_y + 2j, + 1.
+struct EdgeCell {
+    const char* what;
+    int w, h;
+    int origin_x, origin_y;
+    int i, j;
+    int pixels_on;  // how many of its 4 pixels lie on the surface
+};
+
+const EdgeCell edge_cells[] = {
+    {"inside", 8, 6, 0, 0, 0, 0, 4},
+    {"one column on the left edge", 8, 6, -1, 0, 0, 0, 2},
+    {"one row on the top edge", 8, 6, 0, -1, 0, 0, 2},
+    {"top-left corner", 8, 6, -1, -1, 0, 0, 1},
+    {"last one inside on the right", 8, 6, 0, 0, 3, 0, 4},
+    {"one column on the right edge", 8, 6, 1, 0, 3, 0, 2},
+    {"one row on the bottom edge", 8, 6, 0, 1, 0, 2, 2},
+    {"bottom-right corner", 8, 6, 1, 1, 3, 2, 1},
+    {"a cell before cell (0, 0), on the corner", 8, 6, 1, 1, -1, -1, 1},
+    {"wholly left", 8, 6, -2, 0, 0, 0, 0},
+    {"wholly above", 8, 6, 0, -2, 0, 0, 0},
+    {"wholly right", 8, 6, 0, 0, 4, 0, 0},
+    {"wholly below", 8, 6, 0, 0, 0, 3, 0},
+    {"far off", 8, 6, 402, 10, 190, 190, 0},
+    {"grid 2's last cell in the window", 800, 600, 402, 10, 190, 190, 4},
+    {"the one pixel of a 1 x 1 surface", 1, 1, -1, -1, 0, 0, 1},
+};
+
+TEST(GridCell, AtTheEdgesWritesJustItsPixelsOnTheSurface) {
+    constexpr Uint32 background = 0x00C0FFEE, mark = 0x00ABCDEF;
+    for (const EdgeCell& c : edge_cells) {
+        SCOPED_TRACE(testing::Message() << c.what << ": cell (" << c.i << ", " << c.j
+                                        << ") at origin (" << c.origin_x << ", " << c.origin_y
+                                        << ") on " << c.w << " x " << c.h);
+        pictures::GuardedSurface g = pictures::make_guarded_surface(c.w, c.h, background);
+        ASSERT_NE(g.surface, nullptr) << SDL_GetError();
+        std::vector<Uint8> expected = g.bytes;
+        int on = 0;
+        for (int d = 0; d < 4; ++d) {
+            const int x = c.origin_x + 2 * c.i + d / 2, y = c.origin_y + 2 * c.j + d % 2;
+            g.put(expected, x, y, mark);
+            on += x >= 0 && x < c.w && y >= 0 && y < c.h;
+        }
+        ASSERT_EQ(on, c.pixels_on) << "the table's count";
+
+        screen = g.surface.get();
+        grid_origin_x = c.origin_x;
+        grid_origin_y = c.origin_y;
+        plot_grid_cell(c.i, c.j, mark);
+        screen = nullptr;
+        EXPECT_TRUE(g.matches(expected));
+    }
+}
+
+// Both pictures on surfaces that hold their grids exactly, that are one column or row short of
+// them, that cut through them, or that are larger than the window: each shows the window's
+// picture clipped to its size, on white beyond the window, and writes nothing off its pixels.
+TEST_F(GridPicture, OnOtherSurfacesShowsTheWindowsPictureClipped) {
+    struct Case {
+        bool both;  // the final picture; else the grey grid alone
+        int w, h;
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, 392, 392, "holds the grey grid (x, y 10 ... 391) exactly"},
+        {false, 391, 392, "one column short of the grey grid"},
+        {false, 392, 391, "one row short of the grey grid"},
+        {true, 784, 392, "holds both grids (parity grid x 402 ... 783) exactly"},
+        {true, 783, 392, "one column short of the parity grid"},
+        {true, 784, 391, "one row short of both grids"},
+        {true, 200, 150, "half of the grey grid, none of the parity grid"},
+        {true, 900, 700, "larger than the window"},
+    };
+    const pictures::Frame first = pictures::trigrid_first(), final = pictures::trigrid_final();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.both ? "both grids" : "grey grid") << " on " << c.w
+                                        << " x " << c.h << ": " << c.what);
+        pictures::GuardedSurface g = pictures::make_guarded_surface(c.w, c.h, white);
+        ASSERT_NE(g.surface, nullptr) << SDL_GetError();
+        std::vector<Uint8> expected = g.bytes;
+        const pictures::Frame& frame = c.both ? final : first;
+        for (int y = 0; y < std::min(c.h, pictures::frame_height); ++y)
+            for (int x = 0; x < std::min(c.w, pictures::frame_width); ++x)
+                g.put(expected, x, y, frame.at(x, y));
+
+        screen = g.surface.get();
+        build_tri_residue(tri_residue);
+        build_grey_ramp();
+        paint_grey_grid(tri_residue);
+        if (c.both) {
+            use_black_and_white();
+            paint_parity_grid(tri_residue);
+        }
+        screen = surface.get();
+        EXPECT_TRUE(g.matches(expected));
+    }
 }
 
 // Without a usable video driver the program says why on one line and ends with 1.

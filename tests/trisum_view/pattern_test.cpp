@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "canvas.h"
 #include "pattern.h"
@@ -173,6 +174,109 @@ TEST_F(Pictures, PageFlippedPageStillEndsAsPictureTwo) {
     repaint_page(test_white, paint_picture_1);
     paint_picture_2();
     EXPECT_TRUE(shows(pictures::trisum_picture2(colours), "trisum_page_flipped_picture_2"));
+}
+
+// plot_cell at the surface's edges against the rule for each pixel on its own: a pixel is
+// written when it lies on the surface, and nothing else changes, padding and guards included.
+// Cell (cx, cy) covers x 400 + 7cx ... 406 + 7cx and y 294 - 7cy ... 300 - 7cy; as 294 is a
+// multiple of 7, no cell crosses the top edge.
+struct EdgeCell {
+    const char* what;
+    int w, h;
+    int cx, cy;
+    int pixels_on;  // how many of its 49 pixels lie on the surface
+};
+
+const EdgeCell edge_cells[] = {
+    {"inside", 800, 600, 0, 0, 49},
+    {"last one inside on the left", 800, 600, -57, 0, 49},
+    {"one column on the left edge", 800, 600, -58, 0, 7},
+    {"wholly left of the surface", 800, 600, -59, 0, 0},
+    {"last one inside on the right", 800, 600, 56, 0, 49},
+    {"one column on the right edge", 800, 600, 57, 0, 7},
+    {"wholly right of the surface", 800, 600, 58, 0, 0},
+    {"top row at the top edge", 800, 600, 0, 42, 49},
+    {"wholly above the surface", 800, 600, 0, 43, 0},
+    {"five rows over the bottom edge", 800, 600, 0, -43, 35},
+    {"wholly below the surface", 800, 600, 0, -44, 0},
+    {"bottom-right corner", 800, 600, 57, -43, 5},
+    {"top-left corner", 800, 600, -58, 42, 7},
+    {"over the right and bottom edges", 403, 297, 0, 0, 9},
+    {"over the right edge", 403, 297, 0, 1, 21},
+    {"over the bottom edge", 403, 297, -1, 0, 21},
+    {"right of a small surface", 403, 297, 1, 0, 0},
+    {"below a small surface", 403, 297, 0, -1, 0},
+    {"six columns of a 7 x 7 surface", 7, 7, -57, 42, 42},
+    {"one column of a 7 x 7 surface", 7, 7, -58, 42, 7},
+    {"below a 7 x 7 surface", 7, 7, -57, 41, 0},
+    {"the one pixel of a 1 x 1 surface", 1, 1, -58, 42, 1},
+    {"beside a 1 x 1 surface", 1, 1, -57, 42, 0},
+};
+
+TEST(Cell, AtTheEdgesWritesJustItsPixelsOnTheSurface) {
+    constexpr Uint32 background = 0x00C0FFEE, mark = 0x00ABCDEF;
+    for (const EdgeCell& c : edge_cells) {
+        SCOPED_TRACE(testing::Message() << c.what << ": cell (" << c.cx << ", " << c.cy << ") on "
+                                        << c.w << " x " << c.h);
+        pictures::GuardedSurface g = pictures::make_guarded_surface(c.w, c.h, background);
+        ASSERT_NE(g.surface, nullptr) << SDL_GetError();
+        std::vector<Uint8> expected = g.bytes;
+        int on = 0;
+        for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 7; ++j) {
+                const int x = 400 + 7 * c.cx + i, y = 300 - 7 * c.cy - j;
+                g.put(expected, x, y, mark);
+                on += x >= 0 && x < c.w && y >= 0 && y < c.h;
+            }
+        ASSERT_EQ(on, c.pixels_on) << "the table's count";
+
+        screen = g.surface.get();
+        plot_cell(c.cx, c.cy, mark);
+        screen = nullptr;
+        EXPECT_TRUE(g.matches(expected));
+    }
+}
+
+// Both pictures on surfaces that hold them exactly, that are one column or row short of them,
+// that cut through them, or that are larger than the window: each shows the window's picture
+// clipped to its size, on white beyond the window, and writes nothing off its pixels.
+struct ClippedPicture {
+    int picture;
+    int w, h;
+    const char* what;
+};
+
+const ClippedPicture clipped_pictures[] = {
+    {1, 750, 574, "holds picture 1 (x 57 ... 749, y 21 ... 573) exactly"},
+    {1, 749, 574, "one column short on the right"},
+    {1, 750, 573, "one row short at the bottom"},
+    {1, 420, 310, "cuts through cells on both axes"},
+    {1, 900, 700, "larger than the window"},
+    {2, 750, 581, "holds picture 2 (x 50 ... 749, y 21 ... 580) exactly"},
+    {2, 749, 581, "one column short on the right"},
+    {2, 750, 580, "one row short at the bottom"},
+    {2, 53, 25, "a corner of it only"},
+    {2, 900, 700, "larger than the window"},
+};
+
+TEST_F(Pictures, OnOtherSurfacesShowTheWindowsPictureClipped) {
+    const pictures::Frame window[] = {pictures::trisum_picture1(colours),
+                                      pictures::trisum_picture2(colours)};
+    for (const ClippedPicture& c : clipped_pictures) {
+        SCOPED_TRACE(testing::Message() << "picture " << c.picture << " on " << c.w << " x " << c.h
+                                        << ": " << c.what);
+        pictures::GuardedSurface g = pictures::make_guarded_surface(c.w, c.h, test_white);
+        ASSERT_NE(g.surface, nullptr) << SDL_GetError();
+        std::vector<Uint8> expected = g.bytes;
+        const pictures::Frame& frame = window[c.picture - 1];
+        for (int y = 0; y < std::min(c.h, height); ++y)
+            for (int x = 0; x < std::min(c.w, width); ++x) g.put(expected, x, y, frame.at(x, y));
+
+        screen = g.surface.get();
+        c.picture == 1 ? paint_picture_1() : paint_picture_2();
+        screen = surface.get();
+        EXPECT_TRUE(g.matches(expected));
+    }
 }
 
 TEST(Palette, FollowsTheSeededDrawsBlueGreenRed) {
