@@ -40,6 +40,15 @@ void Viewer::start(const Program& program) {
     const auto found = app->find_window(program.name);
     ASSERT_TRUE(found) << program.name << " opened no window; stderr: " << app->stderr_text();
     w = *found;
+    if (server.has_window_manager()) {
+        // A manager that frames a window has its key bindings in place; a user would then
+        // click the window to work with it.
+        ASSERT_TRUE(window::eventually([&] { return server.framed(w); }))
+            << "openbox did not take " << program.name << "'s window";
+        app->xdotool({"windowactivate", "--sync", std::to_string(w)});
+        ASSERT_TRUE(window::eventually([&] { return server.focus() == w; }))
+            << "openbox did not give " << program.name << " the focus";
+    }
 }
 
 Frame Viewer::start_at(const WaitPoint& point) {

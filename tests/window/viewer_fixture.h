@@ -73,7 +73,7 @@ protected:
     /// True if the program still runs after a moment to react to what was sent.
     bool still_waiting();
 
-    void expect_clean_exit() { EXPECT_EQ(app->wait_exit(), 0) << app->stderr_text(); }
+    void expect_clean_exit() { EXPECT_EQ(app->wait_exit(10s), 0) << app->stderr_text(); }
 
     XServer server;
     std::optional<App> app;  // ends before the server does

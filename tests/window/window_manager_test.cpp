@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace viewers {
@@ -40,6 +41,8 @@ TEST_P(ModifierKeys, AloneTheyLeaveTheWaitAndAnyOtherKeyEndsIt) {
         expect_clean_exit();
 }
 
+constexpr unsigned alt_mask = 1 << 3;  // Mod1Mask: Alt on a PC keyboard
+
 class UnderWindowManager : public Viewer {
 protected:
     UnderWindowManager() : Viewer(true) {}
@@ -50,18 +53,44 @@ class AltTab : public UnderWindowManager, public ::testing::WithParamInterface<W
 INSTANTIATE_TEST_SUITE_P(Viewers, AltTab, ::testing::ValuesIn(every_wait),
                          wait_name);
 
+// Now and then openbox lets the Tab of Alt-Tab through to the focused window, which then ends
+// its wait as it should for any key but a modifier. Such a try says nothing about the viewer;
+// it is made again with a fresh viewer.
 TEST_P(AltTab, AwayAndBackLeavesTheViewerWaitingWithItsPicture) {
-    const Frame picture = start_at(GetParam());
-    ASSERT_FALSE(HasFailure());
-    const WindowId other = server.open_window("other", {850, 620, 120, 100}, 0x00ff00);
-    app->keys(w, {"keydown", "Alt_L", "key", "Tab", "keyup", "Alt_L"});
-    EXPECT_TRUE(still_waiting()) << "Alt-Tab ended the wait";
-    EXPECT_NE(server.focus(), w) << "the window manager did not take the focus away";
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const Frame picture = start_at(GetParam());
+        ASSERT_FALSE(HasFailure());
+        const WindowId other = server.open_window("other", {850, 620, 120, 100}, 0x00ff00);
+        ASSERT_TRUE(window::eventually([&] { return server.framed(other); }))
+            << "openbox did not take the other window";
+        const std::string viewer = std::to_string(w);
+        app->xdotool({"windowactivate", "--sync", viewer});
+        ASSERT_TRUE(window::eventually([&] { return server.focus() == w; }));
+        ASSERT_TRUE(server.shortcut_taken("Tab", alt_mask)) << "openbox does not hold Alt-Tab";
+        server.watch_keys(w);
 
-    app->keys(w, {"windowactivate", "--sync", std::to_string(w)});
-    EXPECT_TRUE(shows(picture, name_of(GetParam()) + "-after-alt-tab"));
-    EXPECT_TRUE(still_waiting());
-    server.close_window(other);
+        // Alt stays down until the manager shows its window cycle, which it does once it has
+        // the keyboard; only then does it see Alt come up and end the cycle.
+        app->xdotool({"keydown", "Alt_L", "key", "Tab"});
+        const bool cycling = window::eventually([&] { return server.manager_popup_shown(); });
+        app->xdotool({"keyup", "Alt_L"});
+        const std::vector<std::string> reached = server.keys_pressed_in(w);
+        if (std::find(reached.begin(), reached.end(), "Tab") != reached.end()) {
+            app.reset();
+            server.close_window(other);
+            continue;
+        }
+        EXPECT_TRUE(cycling) << "openbox did not start its window cycle";
+        EXPECT_TRUE(window::eventually([&] { return server.focus() == other; }))
+            << "Alt-Tab did not move the focus";
+        EXPECT_TRUE(still_waiting()) << "Alt-Tab ended the wait; stderr: " << app->stderr_text();
+
+        app->xdotool({"windowactivate", "--sync", viewer});
+        EXPECT_TRUE(shows(picture, name_of(GetParam()) + "-after-alt-tab"));
+        EXPECT_TRUE(still_waiting());
+        return;
+    }
+    FAIL() << "openbox let Tab through to the viewer in every try";
 }
 
 TEST_F(UnderWindowManager, AltF4MovesTrisumViewOnThenEndsIt) {

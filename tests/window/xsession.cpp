@@ -3,41 +3,31 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace window {
 namespace {
 
-// Polls waitpid until the child ends or the timeout passes.
-std::optional<int> reap(pid_t pid, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        int status = 0;
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (r < 0) return std::nullopt;
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(10ms);
-    }
+// 128 + the signal for a program ended by one, as a shell reports it. (A template, since Xlib
+// defines Status as a macro.)
+template <class ChildStatus>
+int shell_status(const ChildStatus& s) {
+    return s.term_signal ? 128 + s.term_signal : s.exit_code;
 }
-
-// The server and the viewer must not outlive a test binary that crashes before its
-// destructors run.
-void die_with_test() { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
 
 // A window can vanish between XQueryTree and the next request about it (SDL makes and drops
 // windows while it starts); Xlib's default handler would end the whole test binary for that.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+// The last error code reported, for the one check that expects an error.
+int last_x_error = 0;
+int ignore_x_error(Display*, XErrorEvent* e) {
+    last_x_error = e->error_code;
+    return 0;
+}
 
 std::optional<WindowId> find_titled(Display* d, Window w, const std::string& title) {
     char* name = nullptr;
@@ -60,36 +50,34 @@ std::optional<WindowId> find_titled(Display* d, Window w, const std::string& tit
 
 }  // namespace
 
+bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (holds()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
 XServer::XServer(bool window_manager) {
     int ready[2];
-    if (::pipe(ready) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        die_with_test();
-        ::close(ready[0]);
-        int devnull = ::open("/dev/null", O_RDWR);
-        ::dup2(devnull, STDIN_FILENO);
-        ::dup2(devnull, STDOUT_FILENO);
-        ::dup2(devnull, STDERR_FILENO);
-        const std::string fd = std::to_string(ready[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                 "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    if (::pipe2(ready, O_CLOEXEC) != 0) return;
+    support::Launch xvfb;
+    xvfb.argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp", "-noreset"};
+    xvfb.inherited_fd = ready[1];
+    server_.emplace(xvfb);
     ::close(ready[1]);
     // Xvfb writes its display number to the pipe once it accepts clients.
-    std::string number;
-    pollfd p{ready[0], POLLIN, 0};
-    while (::poll(&p, 1, 10000) > 0) {
-        char c;
-        if (::read(ready[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
-    }
+    const std::string line = support::read_for(ready[0], 10s);
     ::close(ready[0]);
+    const std::string number = line.substr(0, line.find('\n'));
     if (number.empty()) return;
     name_ = ":" + number;
     XSetErrorHandler(ignore_x_error);
     display_ = XOpenDisplay(name_.c_str());
+    // A key that a loaded machine holds down a little long must not repeat.
+    if (display_) XAutoRepeatOff(display_);
     if (display_ && window_manager && !start_window_manager()) {
         XCloseDisplay(display_);
         display_ = nullptr;
@@ -97,50 +85,38 @@ XServer::XServer(bool window_manager) {
 }
 
 bool XServer::start_window_manager() {
-    manager_pid_ = ::fork();
-    if (manager_pid_ == 0) {
-        die_with_test();
-        int devnull = ::open("/dev/null", O_RDWR);
-        ::dup2(devnull, STDIN_FILENO);
-        ::dup2(devnull, STDOUT_FILENO);
-        ::dup2(devnull, STDERR_FILENO);
-        ::setenv("DISPLAY", name_.c_str(), 1);
-        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    // A window manager owns the screen's WM_S0 selection once it manages the screen.
-    const Atom selection = XInternAtom(display_, "WM_S0", False);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline && !reap(manager_pid_, 0ms)) {
-        if (XGetSelectionOwner(display_, selection) != 0) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    // Openbox takes the screen early in its start-up and may drop a window mapped before it is
+    // done; --startup runs a command once it is, which leaves a mark.
+    char mark[] = "/tmp/openbox-ready-XXXXXX";
+    const int fd = ::mkstemp(mark);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(mark);
+    const std::string startup = std::string("touch ") + mark;
+    support::Launch openbox;
+    openbox.argv = {"openbox", "--sm-disable", "--startup", startup};
+    openbox.extra_env = {"DISPLAY=" + name_};
+    manager_.emplace(openbox);
+    const bool ready =
+        eventually([&] { return ::access(mark, F_OK) == 0 || !manager_->running(); }, 10s);
+    const bool started = ready && ::access(mark, F_OK) == 0;
+    ::unlink(mark);
+    return started;
 }
 
 XServer::~XServer() {
     if (display_) XCloseDisplay(display_);
-    if (manager_pid_ > 0) {
-        ::kill(manager_pid_, SIGKILL);
-        reap(manager_pid_, 5s);
-    }
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        if (!reap(pid_, 5s)) {
-            ::kill(pid_, SIGKILL);
-            reap(pid_, 5s);
-        }
+    manager_.reset();
+    if (server_) {
+        server_->kill(SIGTERM);
+        server_->reap(5s);  // the Child kills what is left
     }
 }
 
 void XServer::kill() {
     if (display_) XCloseDisplay(display_);
     display_ = nullptr;
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        reap(pid_, 5s);
-        pid_ = -1;
-    }
+    server_.reset();
 }
 
 void XServer::kill_client(WindowId w) {
@@ -198,38 +174,80 @@ WindowId XServer::focus() {
     return focused;
 }
 
+bool XServer::shortcut_taken(const std::string& key, unsigned modifiers) {
+    // Only one client can grab a key combination: a grab that fails with BadAccess is held by
+    // someone else, the window manager here. One that succeeds is given straight back.
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(key.c_str()));
+    const Window root = DefaultRootWindow(display_);
+    XSync(display_, False);
+    last_x_error = 0;
+    XGrabKey(display_, code, modifiers, root, False, GrabModeAsync, GrabModeAsync);
+    XSync(display_, False);
+    if (last_x_error == BadAccess) return true;
+    XUngrabKey(display_, code, modifiers, root);
+    XSync(display_, False);
+    return false;
+}
+
+void XServer::watch_keys(WindowId w) {
+    XSelectInput(display_, w, KeyPressMask);
+    XSync(display_, False);
+}
+
+std::vector<std::string> XServer::keys_pressed_in(WindowId w) {
+    XSync(display_, False);
+    std::vector<std::string> keys;
+    XEvent e;
+    while (XCheckWindowEvent(display_, w, KeyPressMask, &e)) {
+        const char* name = XKeysymToString(XLookupKeysym(&e.xkey, 0));
+        keys.push_back(name ? name : "?");
+    }
+    return keys;
+}
+
+bool XServer::manager_popup_shown() {
+    // Override-redirect windows are the manager's own; it keeps one of 1 x 1 pixels off the
+    // screen at all times.
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes a{};
+        shown = XGetWindowAttributes(display_, children[i], &a) && a.override_redirect &&
+                a.map_state == IsViewable && a.width > 1 && a.height > 1;
+    }
+    if (children) XFree(children);
+    return shown;
+}
+
+bool XServer::framed(WindowId w) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent != root;
+}
+
 App::App(const XServer& server, const std::string& path) : server_(server) {
     char pattern[] = "/tmp/window-stderr-XXXXXX";
-    int err = ::mkstemp(pattern);
+    const int err = ::mkstemp(pattern);
     stderr_path_ = pattern;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        die_with_test();
-        ::setsid();
-        int devnull = ::open("/dev/null", O_RDWR);
-        ::dup2(devnull, STDIN_FILENO);
-        ::dup2(devnull, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        ::setenv("DISPLAY", server.name().c_str(), 1);
-        // The signals the tests send must reach the program as a user's would, whatever the
-        // test runner ignores.
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
-        // SDL unloads its X11 back ends at exit, so LeakSanitizer cannot name their
-        // allocations; the viewers' own code allocates nothing. Other checks stay on.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string options = std::string(asan ? asan : "") + ":detect_leaks=0";
-        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-        ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    // SDL unloads its X11 back ends at exit, so LeakSanitizer cannot name their allocations;
+    // the viewers' own code allocates nothing. Other checks stay on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    support::Launch viewer;
+    viewer.argv = {path};
+    viewer.extra_env = {"DISPLAY=" + server.name(),
+                        "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0"};
+    viewer.err = {support::Stream::descriptor, err};
+    child_.emplace(viewer);
     ::close(err);
 }
 
 App::~App() {
-    if (pid_ > 0 && !status_) {
-        ::kill(pid_, SIGKILL);
-        reap(pid_, 5s);
-    }
+    child_.reset();
     ::unlink(stderr_path_.c_str());
 }
 
@@ -276,22 +294,11 @@ Frame App::wait_for_frame(WindowId w, const std::function<bool(const Frame&)>& r
 }
 
 void App::xdotool(const std::vector<std::string>& args) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int devnull = ::open("/dev/null", O_RDWR);
-        ::dup2(devnull, STDIN_FILENO);
-        ::dup2(devnull, STDOUT_FILENO);
-        ::setenv("DISPLAY", server_.name().c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>("xdotool")};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execvp("xdotool", argv.data());
-        ::_exit(127);
-    }
-    if (!reap(pid, 5s)) {
-        ::kill(pid, SIGKILL);
-        reap(pid, 1s);
-    }
+    support::Launch tool;
+    tool.argv = {"xdotool"};
+    tool.argv.insert(tool.argv.end(), args.begin(), args.end());
+    tool.extra_env = {"DISPLAY=" + server_.name()};
+    support::Child(tool).reap(5s);  // killed if it takes longer
 }
 
 void App::press_key(WindowId w, const std::string& key) {
@@ -328,10 +335,10 @@ void App::request_close(WindowId w) {
     XFlush(d);
 }
 
-void App::send_signal(int signal) { ::kill(pid_, signal); }
+void App::send_signal(int signal) { child_->kill(signal); }
 
 double App::cpu_seconds() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::ifstream in("/proc/" + std::to_string(child_->pid()) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Fields 14 and 15 (utime, stime) follow the command name, which ends at the last ')'.
     std::istringstream fields(text.substr(text.rfind(')') + 2));
@@ -342,15 +349,12 @@ double App::cpu_seconds() const {
     return double(ticks) / double(::sysconf(_SC_CLK_TCK));
 }
 
-bool App::running() {
-    if (status_) return false;
-    status_ = reap(pid_, 0ms);
-    return !status_;
-}
+bool App::running() { return child_->running(); }
 
 std::optional<int> App::wait_exit(std::chrono::milliseconds timeout) {
-    if (!status_) status_ = reap(pid_, timeout);
-    return status_;
+    const auto status = child_->reap(timeout);
+    if (!status) return std::nullopt;
+    return shell_status(*status);
 }
 
 std::string App::stderr_text() const {

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "pictures.h"
-
-#include <sys/types.h>
+#include "process.h"
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +17,11 @@
 struct _XDisplay;
 
 namespace window {
+
+using namespace std::chrono_literals;
+
+/// Asks `holds` every 20 ms until it is true (then true) or the timeout passes (then false).
+bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds timeout = 5s);
 
 using WindowId = unsigned long;  // an X window id
 
@@ -62,12 +66,25 @@ public:
     Rect geometry(WindowId w);
     /// The window that has the keyboard focus.
     WindowId focus();
+    /// From now on, keeps a copy of every key press that reaches `w`.
+    void watch_keys(WindowId w);
+    /// The keys (X names) pressed in `w` since watch_keys or the last call.
+    std::vector<std::string> keys_pressed_in(WindowId w);
+    /// True while the window manager shows windows of its own over the others, as openbox
+    /// does during its Alt-Tab cycle.
+    bool manager_popup_shown();
+    /// True once a window manager has taken `w` into a frame of its own.
+    bool framed(WindowId w);
+    bool has_window_manager() const { return manager_.has_value(); }
+    /// True while another client (the window manager) holds the shortcut `key` (an X key name)
+    /// with `modifiers` (an X modifier mask such as Mod1Mask for Alt).
+    bool shortcut_taken(const std::string& key, unsigned modifiers);
 
 private:
     bool start_window_manager();
 
-    pid_t pid_ = -1;
-    pid_t manager_pid_ = -1;
+    std::optional<support::Child> server_;
+    std::optional<support::Child> manager_;
     std::string name_;
     _XDisplay* display_ = nullptr;
 };
@@ -93,6 +110,8 @@ public:
     void press_key(WindowId w, const std::string& key = "space");
     /// Focuses `w`, then runs one xdotool command line (for example keydown Alt_L key Tab).
     void keys(WindowId w, const std::vector<std::string>& xdotool_args);
+    /// Runs one xdotool command line as it is, on whatever has the focus.
+    void xdotool(const std::vector<std::string>& args);
     /// Mouse motion and a click inside the window, then a key release.
     void send_noise(WindowId w);
     /// What a window manager's close button sends: a WM_DELETE_WINDOW client message.
@@ -109,11 +128,8 @@ public:
     std::string stderr_text() const;
 
 private:
-    void xdotool(const std::vector<std::string>& args);
-
     const XServer& server_;
-    pid_t pid_ = -1;
-    std::optional<int> status_;
+    std::optional<support::Child> child_;
     std::string stderr_path_;
 };
 
