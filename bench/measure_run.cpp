@@ -43,7 +43,8 @@ bool report_failure(const char* program, int status) {
         return true;
     }
     if (WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "measure_run: %s ended with status %d\n", program, WEXITSTATUS(status));
+        std::fprintf(stderr, "measure_run: %s ended with status %d\n", program,
+                     WEXITSTATUS(status));
         return true;
     }
     return false;
@@ -56,12 +57,16 @@ int main(int argc, char** argv) {
     const char* preload = nullptr;
     int first = 1;
     for (; first + 1 < argc && argv[first][0] == '-'; first += 2) {
-        if (std::strcmp(argv[first], "-t") == 0) timeout_s = static_cast<unsigned>(std::atoi(argv[first + 1]));
-        else if (std::strcmp(argv[first], "-p") == 0) preload = argv[first + 1];
-        else break;
+        if (std::strcmp(argv[first], "-t") == 0)
+            timeout_s = static_cast<unsigned>(std::atoi(argv[first + 1]));
+        else if (std::strcmp(argv[first], "-p") == 0)
+            preload = argv[first + 1];
+        else
+            break;
     }
-    if (first >= argc || argv[first][0] == '-') {
-        std::fprintf(stderr, "measure_run: usage: measure_run [-t SECONDS] [-p LIBRARY] PROGRAM [ARGUMENTS...]\n");
+    if (first >= argc || argv[first][0] == '-' || timeout_s == 0) {
+        std::fprintf(stderr,
+                     "measure_run: usage: measure_run [-t SECONDS] [-p LIBRARY] PROGRAM ARGS...\n");
         return 2;
     }
 

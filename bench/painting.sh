@@ -13,34 +13,37 @@ repetitions=${2:-30}
 bench=$build/bench/suite_bench
 [ -x "$bench" ] || { echo "painting.sh: $bench missing: build $build first" >&2; exit 1; }
 
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 "$bench" --benchmark_filter='BM_(picture_[12]|grids)_' --benchmark_min_time=0.05 \
   --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
-  --benchmark_format=csv > "$out" 2>/dev/null ||
+  --benchmark_format=csv > "$work/all.csv" 2>/dev/null ||
   { echo "painting.sh: $bench failed" >&2; exit 1; }
 
-# Rows "name",iterations,real_time,cpu_time,time_unit,... one per repetition, then aggregates.
-awk -F, -v reps="$repetitions" '
-  $1 ~ /^"BM_/ && $1 !~ /_(mean|median|stddev|cv)"$/ {
-    name = $1; gsub(/"/, "", name); sub(/^BM_/, "", name)
-    n[name]++; t[name, n[name]] = $4 / 1000   # ns -> us
-  }
-  function sort_times(name, k, a, b, x) {
-    for (a = 1; a <= n[name]; a++) s[a] = t[name, a]
-    for (a = 2; a <= n[name]; a++) { x = s[a]; for (b = a - 1; b >= 1 && s[b] > x; b--) s[b + 1] = s[b]; s[b + 1] = x }
-  }
-  function median(name) { sort_times(name); return s[int((n[name] + 1) / 2)] }
-  function spread(name, q) { sort_times(name); q = int(n[name] / 4); return sprintf("[%6.1f-%6.1f]", s[q + 1], s[n[name] - q]) }
-  END {
-    printf "painting, CPU time, %d interleaved repetitions; median [quartiles] in microseconds\n", reps
-    printf "%-11s %26s %26s %7s\n", "picture", "canvas", "plain stores", "ratio"
-    split("picture_1 picture_2 grids", pictures, " ")
-    for (p = 1; p <= 3; p++) {
-      c = pictures[p] "_canvas"; plain = pictures[p] "_plain_stores"
-      if (!(c in n) || !(plain in n)) { print "painting.sh: no figures for " pictures[p] > "/dev/stderr"; exit 1 }
-      mc = median(c); mp = median(plain)
-      printf "%-11s %7.1f %s %7.1f %s %7.2f\n", pictures[p], mc, spread(c), mp, spread(plain), mc / mp
-    }
-    print "(goal: ratio <= 1.10)"
-  }' "$out"
+# One file per benchmark with its CPU time per repetition in microseconds; the CSV rows are
+# "name",iterations,real_time,cpu_time,time_unit,... and the aggregates come after.
+awk -F, -v dir="$work" '$1 ~ /^"BM_/ && $1 !~ /_(mean|median|stddev|cv)"$/ {
+  name = $1; gsub(/"/, "", name); sub(/^BM_/, "", name)
+  print $4 / 1000 > (dir "/" name)
+}' "$work/all.csv"
+
+# Median, first and third quartile of a file of numbers.
+stats() {
+  sort -g "$1" | awk '{ v[NR] = $1 }
+    END { q = int(NR / 4); print v[int((NR + 1) / 2)], v[q + 1], v[NR - q] }'
+}
+
+echo "painting, CPU time, $repetitions interleaved repetitions; median [quartiles] in microseconds"
+printf '%-10s %23s %23s %6s\n' picture canvas "plain stores" ratio
+for picture in picture_1 picture_2 grids; do
+  for side in canvas plain_stores; do
+    [ -s "$work/${picture}_$side" ] ||
+      { echo "painting.sh: no figures for ${picture}_$side" >&2; exit 1; }
+  done
+  read -r cm cl ch < <(stats "$work/${picture}_canvas")
+  read -r pm pl ph < <(stats "$work/${picture}_plain_stores")
+  awk -v n="$picture" -v cm="$cm" -v cl="$cl" -v ch="$ch" -v pm="$pm" -v pl="$pl" -v ph="$ph" \
+    'BEGIN { printf "%-10s %7.1f [%6.1f-%6.1f] %7.1f [%6.1f-%6.1f] %6.2f\n",
+             n, cm, cl, ch, pm, pl, ph, cm / pm }'
+done
+echo "(goal: ratio <= 1.10)"

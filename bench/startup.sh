@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Start-up cost of the two viewers against bare_window, a program that only opens, fills and
 # flips the same window on SDL's software path: whole processes on a private Xvfb, every wait
-# answered at once by the instant_keys shim, the programs run in turn (interleaved, the order
-# rotated each round) after one warm-up round, then medians. Prints wall time, CPU time, peak
-# memory and the most threads seen at a flip, with the quartiles as a measure of the noise,
-# and each viewer's ratios to bare_window.
+# answered at once by the instant_keys shim. After one warm-up round the programs run in turn,
+# interleaved and in a new random order each round (a fixed order lets each program inherit the
+# same predecessor's after-effects, which skewed the ratios by several per cent). Prints the
+# medians of wall time, CPU time and peak memory with their quartiles as a measure of the
+# noise, the most threads seen at a flip, and each viewer's ratios to bare_window.
 #
-# Usage: bench/startup.sh [BUILD_DIR [ROUNDS]]   (defaults: build, 21)
+# Usage: bench/startup.sh [BUILD_DIR [ROUNDS]]   (defaults: build, 101)
 #   BEFORE=DIR  also measures the viewers DIR/trisum_view and DIR/trigrid_view (an older build)
 # The script's environment reaches every program, so SDL_RENDER_DRIVER=opengl
 # SDL_FRAMEBUFFER_ACCELERATION=1 bench/startup.sh measures the OpenGL path (bare_window too).
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
-rounds=${2:-21}
+rounds=${2:-101}
 
 bench=$build/bench
 for f in "$bench/bare_window" "$bench/measure_run" "$bench/libinstant_keys.so" \
@@ -63,7 +64,7 @@ record=
 for ((k = 0; k < count; k++)); do measure "$k"; done  # warm-up: caches, fonts, the server
 record=1
 for ((r = 0; r < rounds; r++)); do
-  for ((n = 0; n < count; n++)); do measure $(((r + n) % count)); done
+  for k in $(shuf -i 0-$((count - 1))); do measure "$k"; done  # a new order each round
 done
 
 # Median and quartiles of column c of file f.
@@ -73,7 +74,7 @@ stats() {
 }
 
 echo "start-up, $rounds interleaved rounds, DISPLAY=$DISPLAY (Xvfb); median [quartiles]"
-printf '%-20s %22s %22s %26s %8s\n' program "wall ms" "CPU ms" "peak memory MiB" threads
+printf '%-20s %20s %20s %23s %8s\n' program "wall ms" "CPU ms" "peak memory MiB" threads
 median=()
 for ((k = 0; k < count; k++)); do
   read -r wm wl wh < <(stats "$work/$k" 1)
