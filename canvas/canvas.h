@@ -39,7 +39,8 @@ inline bool holds_block(const PixelRows& rows, int left, int top, int width, int
 /// Stores `value` at pixel (x, y), rows counted by `pitch`, with no check: for pixels of a
 /// block that holds_block has accepted.
 inline void store_pixel(const PixelRows& rows, int x, int y, Uint32 value) {
-    // A typed store (not memcpy): it cannot alias the copied layout, only other 32-bit values.
+    // A 32-bit store, not memcpy: a store of bytes may alias anything, the pointer to the pixels
+    // among them, where this one may alias only other 32-bit values.
     *reinterpret_cast<Uint32*>(rows.pixels + y * rows.pitch + x * 4) = value;
 }
 

@@ -23,7 +23,7 @@ Uint32 map_grey(int level) {
 // paint_grid) get all the registers to themselves.
 template <class Colour, class Cell>
 [[gnu::noinline]] void each_grid_cell(const int tri_residue[residue_modulus], int origin_x,
-                                  int origin_y, Colour colour, Cell cell) {
+                                    int origin_y, Colour colour, Cell cell) {
     for (int i = 0; i < grid_cells; ++i)
         for (int j = 0; j < grid_cells; ++j)
             cell(origin_x + cell_size * i, origin_y + cell_size * j,
@@ -39,11 +39,13 @@ void paint_grid(const int tri_residue[residue_modulus], Colour colour) {
     const int x = grid_origin_x, y = grid_origin_y;
     constexpr int side = cell_size * grid_cells;
     if (holds_block(rows, x, y, side, side))
-        each_grid_cell(tri_residue, x, y, colour,
-                   [rows](int x0, int y0, Uint32 value) { store_grid_cell(rows, x0, y0, value); });
+        each_grid_cell(tri_residue, x, y, colour, [rows](int x0, int y0, Uint32 value) {
+            store_grid_cell(rows, x0, y0, value);
+        });
     else
-        each_grid_cell(tri_residue, x, y, colour,
-                   [rows](int x0, int y0, Uint32 value) { plot_grid_cell_at(rows, x0, y0, value); });
+        each_grid_cell(tri_residue, x, y, colour, [rows](int x0, int y0, Uint32 value) {
+            plot_grid_cell_at(rows, x0, y0, value);
+        });
 }
 
 }  // namespace

@@ -187,7 +187,8 @@ TEST_F(PaddedSurface, RowsFollowThePitch) {
             guarded.put(expected, x, y, value);
         }
     }
-    EXPECT_TRUE(guarded.matches(expected)) << "a store landed off its pixel or in the padding or guards";
+    EXPECT_TRUE(guarded.matches(expected))
+        << "a store landed off its pixel or in the padding or guards";
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             EXPECT_EQ(get_pixel(x, y), 0xC0000000u | static_cast<Uint32>(y << 8 | x));

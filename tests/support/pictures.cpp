@@ -163,7 +163,8 @@ GuardedSurface make_guarded_surface(int w, int h, std::uint32_t value) {
     return g;
 }
 
-::testing::AssertionResult GuardedSurface::matches(const std::vector<std::uint8_t>& expected) const {
+::testing::AssertionResult GuardedSurface::matches(
+    const std::vector<std::uint8_t>& expected) const {
     if (bytes == expected) return ::testing::AssertionSuccess();
     if (bytes.size() != expected.size())
         return ::testing::AssertionFailure() << "buffers of " << bytes.size() << " and "
