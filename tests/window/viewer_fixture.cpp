@@ -45,7 +45,7 @@ void Viewer::start(const Program& program) {
         // click the window to work with it.
         ASSERT_TRUE(window::eventually([&] { return server.framed(w); }))
             << "openbox did not take " << program.name << "'s window";
-        app->xdotool({"windowactivate", "--sync", std::to_string(w)});
+        app->activate(w);
         ASSERT_TRUE(window::eventually([&] { return server.focus() == w; }))
             << "openbox did not give " << program.name << " the focus";
     }

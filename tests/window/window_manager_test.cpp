@@ -63,8 +63,7 @@ TEST_P(AltTab, AwayAndBackLeavesTheViewerWaitingWithItsPicture) {
         const WindowId other = server.open_window("other", {850, 620, 120, 100}, 0x00ff00);
         ASSERT_TRUE(window::eventually([&] { return server.framed(other); }))
             << "openbox did not take the other window";
-        const std::string viewer = std::to_string(w);
-        app->xdotool({"windowactivate", "--sync", viewer});
+        app->activate(w);
         ASSERT_TRUE(window::eventually([&] { return server.focus() == w; }));
         ASSERT_TRUE(server.shortcut_taken("Tab", alt_mask)) << "openbox does not hold Alt-Tab";
         server.watch_keys(w);
@@ -85,7 +84,7 @@ TEST_P(AltTab, AwayAndBackLeavesTheViewerWaitingWithItsPicture) {
             << "Alt-Tab did not move the focus";
         EXPECT_TRUE(still_waiting()) << "Alt-Tab ended the wait; stderr: " << app->stderr_text();
 
-        app->xdotool({"windowactivate", "--sync", viewer});
+        app->activate(w);
         EXPECT_TRUE(shows(picture, name_of(GetParam()) + "-after-alt-tab"));
         EXPECT_TRUE(still_waiting());
         return;

@@ -22,11 +22,22 @@ int shell_status(const ChildStatus& s) {
 
 // A window can vanish between XQueryTree and the next request about it (SDL makes and drops
 // windows while it starts); Xlib's default handler would end the whole test binary for that.
-// The last error code reported, for the one check that expects an error.
+// The handler keeps the last error code for the one check that expects an error.
 int last_x_error = 0;
 int ignore_x_error(Display*, XErrorEvent* e) {
     last_x_error = e->error_code;
     return 0;
+}
+
+// The children of `w`, bottom first, and its parent (0 if the query failed).
+std::vector<Window> children_of(Display* d, Window w, Window* parent = nullptr) {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> list;
+    if (XQueryTree(d, w, &root, &up, &children, &count)) list.assign(children, children + count);
+    if (children) XFree(children);
+    if (parent) *parent = up;
+    return list;
 }
 
 std::optional<WindowId> find_titled(Display* d, Window w, const std::string& title) {
@@ -38,14 +49,9 @@ std::optional<WindowId> find_titled(Display* d, Window w, const std::string& tit
         if (match && XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable)
             return w;
     }
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    std::optional<WindowId> found;
-    if (XQueryTree(d, w, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) found = find_titled(d, children[i], title);
-        if (children) XFree(children);
-    }
-    return found;
+    for (const Window child : children_of(d, w))
+        if (auto found = find_titled(d, child, title)) return found;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -97,9 +103,8 @@ bool XServer::start_window_manager() {
     openbox.argv = {"openbox", "--sm-disable", "--startup", startup};
     openbox.extra_env = {"DISPLAY=" + name_};
     manager_.emplace(openbox);
-    const bool ready =
-        eventually([&] { return ::access(mark, F_OK) == 0 || !manager_->running(); }, 10s);
-    const bool started = ready && ::access(mark, F_OK) == 0;
+    eventually([&] { return ::access(mark, F_OK) == 0 || !manager_->running(); }, 10s);
+    const bool started = ::access(mark, F_OK) == 0;
     ::unlink(mark);
     return started;
 }
@@ -208,26 +213,19 @@ std::vector<std::string> XServer::keys_pressed_in(WindowId w) {
 bool XServer::manager_popup_shown() {
     // Override-redirect windows are the manager's own; it keeps one of 1 x 1 pixels off the
     // screen at all times.
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-        return false;
-    bool shown = false;
-    for (unsigned i = 0; i < count && !shown; ++i) {
+    for (const Window child : children_of(display_, DefaultRootWindow(display_))) {
         XWindowAttributes a{};
-        shown = XGetWindowAttributes(display_, children[i], &a) && a.override_redirect &&
-                a.map_state == IsViewable && a.width > 1 && a.height > 1;
+        if (XGetWindowAttributes(display_, child, &a) && a.override_redirect &&
+            a.map_state == IsViewable && a.width > 1 && a.height > 1)
+            return true;
     }
-    if (children) XFree(children);
-    return shown;
+    return false;
 }
 
 bool XServer::framed(WindowId w) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return false;
-    if (children) XFree(children);
-    return parent != root;
+    Window parent = 0;
+    children_of(display_, w, &parent);
+    return parent != 0 && parent != DefaultRootWindow(display_);
 }
 
 App::App(const XServer& server, const std::string& path) : server_(server) {
@@ -301,16 +299,14 @@ void App::xdotool(const std::vector<std::string>& args) {
     support::Child(tool).reap(5s);  // killed if it takes longer
 }
 
-void App::press_key(WindowId w, const std::string& key) {
-    const std::string id = std::to_string(w);
-    xdotool({"windowfocus", id});
-    xdotool({"key", key});
-}
+void App::press_key(WindowId w, const std::string& key) { keys(w, {"key", key}); }
 
 void App::keys(WindowId w, const std::vector<std::string>& xdotool_args) {
     xdotool({"windowfocus", "--sync", std::to_string(w)});
     xdotool(xdotool_args);
 }
+
+void App::activate(WindowId w) { xdotool({"windowactivate", "--sync", std::to_string(w)}); }
 
 void App::send_noise(WindowId w) {
     const std::string id = std::to_string(w);

@@ -112,6 +112,8 @@ public:
     void keys(WindowId w, const std::vector<std::string>& xdotool_args);
     /// Runs one xdotool command line as it is, on whatever has the focus.
     void xdotool(const std::vector<std::string>& args);
+    /// Asks the window manager to raise and focus `w`, as a click on it would.
+    void activate(WindowId w);
     /// Mouse motion and a click inside the window, then a key release.
     void send_noise(WindowId w);
     /// What a window manager's close button sends: a WM_DELETE_WINDOW client message.
