@@ -1,0 +1,141 @@
+// One way for every program of the suite to read its command line, in the manner of GNU tools:
+// long options through getopt_long (--below 5000 and --below=5000), numbers parsed whole with
+// std::from_chars, --help and --version. Header-only, so a program that links no library of
+// the suite (trisum_pairs) can use it too.
+#pragma once
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef SUITE_VERSION
+#error "the build defines SUITE_VERSION, the version of the changelog's newest entry"
+#endif
+
+namespace command_line {
+
+/// One option that takes a value. A number option accepts decimal digits only (no sign, blank,
+/// exponent or trailing text) with a value in min ... max; a text option takes its value as it
+/// stands. Given twice, the last one counts.
+struct Option {
+    const char* name;                   ///< without the leading "--"
+    unsigned long long* number;         ///< where a number option stores its value, or nullptr
+    unsigned long long min, max;        ///< a number option's range, both ends included
+    const char** text;                  ///< where a text option stores its value, or nullptr
+    bool* given;                        ///< set to true when the option is present; may be nullptr
+};
+
+inline Option number_option(const char* name, unsigned long long* value, unsigned long long min,
+                            unsigned long long max, bool* given = nullptr) {
+    return {name, value, min, max, nullptr, given};
+}
+
+inline Option text_option(const char* name, const char** value, bool* given = nullptr) {
+    return {name, nullptr, 0, 0, value, given};
+}
+
+/// What a program says of itself: its name (used in every message, not argv[0]) and its whole
+/// --help text, whose first line is "Usage: <name> [OPTION]...".
+struct Program {
+    const char* name;
+    const char* help;
+};
+
+namespace detail {
+
+constexpr int max_options = 8;
+constexpr int help_code = 256;  // getopt_long's results for the two standard options, beyond
+constexpr int version_code = 257;  // any character, so they cannot clash with an option's index
+
+[[noreturn]] inline void usage_error(const Program& program, const char* what, const char* a,
+                                     const char* b = "") {
+    std::fprintf(stderr, "%s: ", program.name);
+    std::fprintf(stderr, what, a, b);
+    std::fprintf(stderr, "\nTry '%s --help' for more information.\n", program.name);
+    std::exit(2);
+}
+
+// --help and --version print and end the program at once: no wait, no window. A failed write
+// (a full disk, a closed output) is a failure, not a success.
+[[noreturn]] inline void finish_text(const Program& program) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) std::exit(0);
+    std::fprintf(stderr, "%s: write error: %s\n", program.name, std::strerror(errno));
+    std::exit(1);
+}
+
+inline void take_number(const Program& program, const Option& option, const char* text) {
+    const char* const end = text + std::strlen(text);
+    unsigned long long value = 0;
+    // from_chars into an unsigned type takes digits only: no sign, blank or base prefix.
+    const auto [stop, error] = std::from_chars(text, end, value);
+    const bool digits = text != end && stop == end && (error == std::errc{} ||
+                                                        error == std::errc::result_out_of_range);
+    if (!digits) usage_error(program, "invalid number for --%s: '%s'", option.name, text);
+    if (error == std::errc::result_out_of_range || value < option.min || value > option.max) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%llu to %llu", option.min, option.max);
+        std::fprintf(stderr, "%s: --%s %s is out of range (%s)\n", program.name, option.name,
+                     text, range);
+        std::fprintf(stderr, "Try '%s --help' for more information.\n", program.name);
+        std::exit(2);
+    }
+    *option.number = value;
+}
+
+}  // namespace detail
+
+/// Reads argv against `options` (at most 8) plus --help and --version. --help prints
+/// program.help, --version "<name> (trisum-suite) <version>"; both then end the program with
+/// status 0 (1 if that output fails). Any mistake (an unknown option, a missing value, a value
+/// that is not a plain decimal number or out of range, an argument that is not an option) prints
+/// "<name>: <what is wrong>" and "Try '<name> --help' for more information." on standard error
+/// and ends the program with status 2, having written nothing on standard output.
+inline void parse(int argc, char** argv, const Program& program, const Option* options, int count) {
+    option table[detail::max_options + 3] = {};
+    int n = 0;
+    for (; n < count && n < detail::max_options; ++n)
+        table[n] = {options[n].name, required_argument, nullptr, n};
+    table[n++] = {"help", no_argument, nullptr, detail::help_code};
+    table[n++] = {"version", no_argument, nullptr, detail::version_code};
+
+    opterr = 0;  // the messages below name the program, not argv[0]
+    optind = 1;
+    for (;;) {
+        // ':' first: a missing value is told apart from an unknown option. No short options.
+        const int found = getopt_long(argc, argv, ":", table, nullptr);
+        if (found == -1) break;
+        // The word just read, without any "=value": getopt_long has stepped past it.
+        char word[64];
+        std::snprintf(word, sizeof word, "%.*s", static_cast<int>(std::strcspn(argv[optind - 1], "=")),
+                      argv[optind - 1]);
+        if (found == detail::help_code) {
+            std::fputs(program.help, stdout);
+            detail::finish_text(program);
+        }
+        if (found == detail::version_code) {
+            std::printf("%s (trisum-suite) %s\n", program.name, SUITE_VERSION);
+            detail::finish_text(program);
+        }
+        if (found == ':') detail::usage_error(program, "option '%s' requires a value", word);
+        if (found == '?') {
+            if (optopt >= detail::help_code)
+                detail::usage_error(program, "option '%s' takes no value", word);
+            if (optopt != 0) {
+                const char letter[2] = {static_cast<char>(optopt), '\0'};
+                detail::usage_error(program, "unknown option '-%s'", letter);
+            }
+            detail::usage_error(program, "unknown option '%s'", word);
+        }
+        const Option& option = options[found];
+        if (option.number != nullptr) detail::take_number(program, option, optarg);
+        if (option.text != nullptr) *option.text = optarg;
+        if (option.given != nullptr) *option.given = true;
+    }
+    if (optind < argc) detail::usage_error(program, "unexpected argument '%s'", argv[optind]);
+}
+
+}  // namespace command_line

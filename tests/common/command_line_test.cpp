@@ -1,0 +1,89 @@
+// The shared command-line reader: values in both spellings, the last of a repeated option, and
+// each kind of mistake ending the program with status 2 and the two lines on standard error.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+
+namespace {
+
+const command_line::Program program{"prog", "Usage: prog [OPTION]...\nHelp text.\n"};
+
+struct Parsed {
+    unsigned long long below = 1000;
+    const char* save = nullptr;
+    bool below_given = false;
+};
+
+// Runs the reader over `words` (the program name first is added here).
+Parsed parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "prog");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    static Parsed parsed;
+    parsed = Parsed{};
+    const command_line::Option options[] = {
+        command_line::number_option("below", &parsed.below, 1, INT_MAX, &parsed.below_given),
+        command_line::text_option("save", &parsed.save),
+    };
+    command_line::parse(static_cast<int>(words.size()), argv.data(), program, options, 2);
+    return parsed;
+}
+
+TEST(CommandLine, TakesValuesInBothSpellingsAndTheLastOfARepeat) {
+    EXPECT_EQ(parse({}).below, 1000u);
+    EXPECT_FALSE(parse({}).below_given);
+    EXPECT_EQ(parse({"--below", "5000"}).below, 5000u);
+    EXPECT_EQ(parse({"--below=5000"}).below, 5000u);
+    EXPECT_TRUE(parse({"--below=5000"}).below_given);
+    EXPECT_EQ(parse({"--below=1", "--below=2147483647"}).below, 2147483647u);
+    EXPECT_EQ(parse({"--below", "007"}).below, 7u);  // leading zeros are still decimal digits
+    EXPECT_STREQ(parse({"--save", "--below"}).save, "--below");  // a value is taken as it stands
+}
+
+struct Mistake {
+    std::vector<std::string> words;
+    const char* message;  // the first line on standard error, after "prog: "
+};
+
+class CommandLineMistake : public testing::TestWithParam<Mistake> {};
+
+TEST_P(CommandLineMistake, EndsWithStatus2AndTheTwoLines) {
+    const Mistake& m = GetParam();
+    const std::string expected = std::string("^prog: ") + m.message +
+                                 "\nTry 'prog --help' for more information.\n$";
+    EXPECT_EXIT(parse(m.words), testing::ExitedWithCode(2), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineMistake,
+    testing::Values(
+        Mistake{{"--bogus"}, "unknown option '--bogus'"},
+        Mistake{{"-x"}, "unknown option '-x'"},
+        Mistake{{"--below"}, "option '--below' requires a value"},
+        Mistake{{"--help=yes"}, "option '--help' takes no value"},
+        Mistake{{"--below", ""}, "invalid number for --below: ''"},
+        Mistake{{"--below", "+5"}, "invalid number for --below: '\\+5'"},
+        Mistake{{"--below", "-5"}, "invalid number for --below: '-5'"},
+        Mistake{{"--below", " 5"}, "invalid number for --below: ' 5'"},
+        Mistake{{"--below", "5 "}, "invalid number for --below: '5 '"},
+        Mistake{{"--below", "5e3"}, "invalid number for --below: '5e3'"},
+        Mistake{{"--below", "0x10"}, "invalid number for --below: '0x10'"},
+        Mistake{{"--below", "0"}, "--below 0 is out of range \\(1 to 2147483647\\)"},
+        Mistake{{"--below", "2147483648"}, "--below 2147483648 is out of range \\(1 to 2147483647\\)"},
+        Mistake{{"--below", "99999999999999999999999"},
+                "--below 99999999999999999999999 is out of range \\(1 to 2147483647\\)"},
+        Mistake{{"extra"}, "unexpected argument 'extra'"},
+        Mistake{{"--below=5", "--", "--below=6"}, "unexpected argument '--below=6'"}));
+
+TEST(CommandLine, HelpAndVersionPrintAndEndWithStatus0) {
+    EXPECT_EXIT(parse({"--below=0", "--help"}), testing::ExitedWithCode(2), "out of range");
+    EXPECT_EXIT(parse({"--help", "--below=0"}), testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(parse({"--version"}), testing::ExitedWithCode(0), "^$");
+}
+
+}  // namespace
