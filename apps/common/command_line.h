@@ -120,10 +120,12 @@ inline void parse(int argc, char** argv, const Program& program, const Option* o
             std::printf("%s (trisum-suite) %s\n", program.name, SUITE_VERSION);
             detail::finish_text(program);
         }
+        // A value given to --help or --version: glibc answers '?', the BSD getopt_long of
+        // other C libraries (mingw-w64's) ':'; optopt names the option in both.
+        if ((found == ':' || found == '?') && optopt >= detail::help_code)
+            detail::usage_error(program, "option '%s' takes no value", word);
         if (found == ':') detail::usage_error(program, "option '%s' requires a value", word);
         if (found == '?') {
-            if (optopt >= detail::help_code)
-                detail::usage_error(program, "option '%s' takes no value", word);
             if (optopt != 0) {
                 const char letter[2] = {static_cast<char>(optopt), '\0'};
                 detail::usage_error(program, "unknown option '-%s'", letter);

@@ -2,9 +2,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "pairs.h"
+#include "write_error.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int target = 99604;
 void flush_or_exit() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
     // errno still holds the failed write's reason: nothing between that write and here fails.
-    std::fprintf(stderr, "trisum_pairs: write error: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "trisum_pairs: write error: %s\n", write_error_reason(errno));
     std::exit(1);
 }
 

@@ -1,0 +1,29 @@
+#include "start_up.h"
+
+#include <csignal>
+#include <initializer_list>
+
+#include <windows.h>
+
+namespace {
+
+// The viewers are console programs, so that a failure message started from a console stays in
+// it. Started from Explorer, Windows made a console for this process alone: let it go, rather
+// than show an empty console window beside the picture.
+void leave_own_console() {
+    DWORD processes[2];
+    if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+}
+
+}  // namespace
+
+bool start_video(bool (*open_video)(const char*), const char* program_name) {
+    leave_own_console();
+    const bool opened = open_video(program_name);
+    // SDL's handlers make Ctrl+C (SIGINT) and SIGTERM quit requests. Windows has no signal
+    // masks to hold them back meanwhile, and no SIGHUP: closing the console ends the program
+    // by itself. A signal the caller ignores stays ignored, as SDL leaves it alone.
+    for (int sig : {SIGINT, SIGTERM})
+        if (std::signal(sig, SIG_DFL) == SIG_IGN) std::signal(sig, SIG_IGN);
+    return opened;
+}

@@ -1,0 +1,171 @@
+// The console programs of the Windows build run under wine: their text with Windows line
+// ends, the key wait only on a console, and failed outputs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include "process.h"
+#include "triple_expectations.h"
+#include "wine_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using wine::Wine;
+using wine::patience;
+
+// Text mode on Windows writes every "\n" as "\r\n".
+std::string with_crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// trisum_pairs' text from its description: the one pair of 99604 (631 and 16), the gap, then
+// 13 rows of T(j) + T(k) in cells of three columns and two blanks, the zero cell blank, three
+// newlines in front of each row.
+std::string pairs_text() {
+    std::string text = "\nsolution  1 :  631  16\n\n";
+    for (int j = 0; j <= 12; ++j) {
+        text += "\n\n\n";
+        for (int k = 0; k <= 14; ++k) {
+            const int value = j * (j + 1) / 2 + k * (k + 1) / 2;
+            const std::string digits = value == 0 ? "" : std::to_string(value);
+            text += std::string(3 - digits.size(), ' ') + digits + "  ";
+        }
+    }
+    return text;
+}
+
+struct ConsoleProgram {
+    const char* name;
+    std::string text;  // the whole output, with Linux line ends
+};
+
+const ConsoleProgram console_programs[] = {
+    {"trisum_pairs", pairs_text()},
+    {"triples_1000", expected::listing_1000()},
+    {"triples_10000", expected::listing_10000()},
+    {"triples_sorted", expected::listing_1000() + expected::sorted_listing()},
+};
+
+// A file for a program's standard output, removed when the test ends.
+class OutputFile {
+public:
+    OutputFile() {
+        char pattern[] = "/tmp/wine-output-XXXXXX";
+        fd_ = ::mkstemp(pattern);
+        ::unlink(pattern);
+    }
+    ~OutputFile() { ::close(fd_); }
+    int fd() const { return fd_; }
+    std::string text() const {
+        std::string all;
+        char buffer[65536];
+        ssize_t n;
+        for (off_t at = 0; (n = ::pread(fd_, buffer, sizeof buffer, at)) > 0; at += n)
+            all.append(buffer, static_cast<std::size_t>(n));
+        return all;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+TEST_F(Wine, ConsoleProgramsWriteTheirTextWithWindowsLineEndsToAFile) {
+    for (const ConsoleProgram& p : console_programs) {
+        SCOPED_TRACE(p.name);
+        OutputFile file;
+        support::Launch launch = under_wine(p.name);
+        launch.out = {support::Stream::descriptor, file.fd()};
+        launch.err = {support::Stream::pipe};
+        support::Child child(launch);
+        // The program's end, not that of its pipes: wine's own helper processes, started by
+        // the first program of a session, keep its descriptors open for a while.
+        const auto status = child.reap(patience);
+        const std::string err = support::read_for(child.error(), 0ms);
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_EQ(status->exit_code, 0) << err;
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(file.text(), with_crlf(p.text));
+    }
+}
+
+// With a console at hand (standard input and error on a terminal) but the listing going
+// elsewhere, nobody could read it: no wait. Wine shows /dev/null to the program as a character
+// device, as Windows shows NUL, for which _isatty is true too.
+TEST_F(Wine, KeyWaitOnlyWithOutputOnAConsole) {
+    enum Sink { file, null_device, pipe };
+    const struct {
+        const char* name;
+        Sink sink;
+    } sinks[] = {{"a file", file}, {"the null device", null_device}, {"a pipe", pipe}};
+    for (const auto& s : sinks) {
+        SCOPED_TRACE(std::string("output to ") + s.name);
+        OutputFile output;
+        support::Launch launch = under_wine("triples_10000");
+        launch.terminal = true;
+        launch.in = launch.err = {support::Stream::terminal};
+        if (s.sink == file) launch.out = {support::Stream::descriptor, output.fd()};
+        if (s.sink == pipe) launch.out = {support::Stream::pipe};
+        support::Child child(launch);
+        const std::string listing = with_crlf(expected::listing_10000());
+        std::string text =
+            s.sink == pipe ? support::read_for(child.output(), patience, listing.size()) : "";
+        const auto status = child.reap(patience);
+        ASSERT_TRUE(status) << "still waiting for a key";
+        EXPECT_EQ(status->exit_code, 0);
+        if (s.sink == file) text = output.text();
+        if (s.sink != null_device) {
+            EXPECT_EQ(text, listing);
+        }
+    }
+}
+
+// The same message and status as on Linux; a pipe without reader is named as such (Windows
+// has no SIGPIPE to end the program).
+TEST_F(Wine, FailedOutputIsReported) {
+    const struct {
+        const char* name;
+        bool full_disk;
+        const char* reason;
+    } faults[] = {{"output on /dev/full", true, "No space left on device"},
+                  {"reader gone", false, "Broken pipe"}};
+    for (const ConsoleProgram& p : console_programs) {
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(std::string(p.name) + ", " + fault.name);
+            int sink = -1;
+            if (fault.full_disk) {
+                sink = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+            } else {
+                int ends[2];
+                ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+                ::close(ends[0]);
+                sink = ends[1];
+            }
+            support::Launch launch = under_wine(p.name);
+            launch.in = launch.err = {support::Stream::pipe};  // a wait would never end
+            launch.out = {support::Stream::descriptor, sink};
+            support::Child child(launch);
+            ::close(sink);
+            const std::string message =
+                with_crlf(std::string(p.name) + ": write error: " + fault.reason + "\n");
+            const std::string err = support::read_for(child.error(), patience, message.size());
+            const auto status = child.reap(patience);
+            ASSERT_TRUE(status) << "still running, waiting for input; it said: " << err;
+            EXPECT_EQ(status->exit_code, 1);
+            EXPECT_EQ(err, message);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Builds the suite for 64-bit Windows with mingw-w64, checks it under wine and makes
+# build-windows/trisum-suite-<version>-win64.zip: tools/windows.sh
+#
+# Everything lands in build-windows/: an apt configuration of its own that fetches Debian's
+# source packages of SDL 1.2, zlib and libpng (the system's apt sources stay untouched), those
+# libraries and GoogleTest built for Windows (prefix/), the suite (suite/), a wine prefix
+# (wine/) and the zip. A second run rebuilds only what changed.
+set -eu
+cd "$(dirname "$0")/.."
+source=$PWD
+out=$source/build-windows
+host=x86_64-w64-mingw32
+jobs=$(nproc)
+
+say() { echo "windows.sh: $*"; }
+
+# ---- Debian packages: only those missing, as tools/install-deps.sh does --------------------
+packages=(
+  g++-mingw-w64-x86-64-posix   # the cross compiler, with C++ threads
+  wine wine64                  # runs the Windows programs and their tests
+  dpkg-dev                     # dpkg-source, which unpacks the source packages
+  cmake xvfb xdotool           # the build, and the window test under wine
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q ' installed$' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "windows.sh: missing packages: ${missing[*]}" >&2
+    echo "install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  say "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=600 update -q >&2
+  apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" \
+    </dev/null >&2
+fi
+
+version=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' packaging/changelog)
+mkdir -p "$out"
+prefix=$out/prefix
+sources=$out/src
+mkdir -p "$prefix" "$sources"
+
+# ---- Source packages through an apt configuration kept in build-windows/apt ---------------
+apt_dir=$out/apt
+fetch_source() {  # package: unpacks its newest source into $sources/<package>-<version>/
+  local package=$1
+  if [ -z "$(source_dir "$package")" ]; then
+    if [ ! -f "$apt_dir/updated" ]; then
+      local codename
+      codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+      mkdir -p "$apt_dir"/{lists/partial,cache/archives/partial,parts}
+      echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
+        "${DEBIAN_MIRROR:-http://deb.debian.org/debian} $codename main" >"$apt_dir/sources.list"
+      own_apt update -q >&2
+      touch "$apt_dir/updated"
+    fi
+    (cd "$sources" && own_apt source -q "$package" >&2)
+  fi
+}
+own_apt() {
+  apt-get -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/parts" \
+    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" \
+    -o APT::Sandbox::User=root "$@"
+}
+source_dir() { compgen -G "$sources/$1-[0-9]*/" | head -n 1; }
+
+start=$SECONDS
+cross_env=(CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib
+           RC=$host-windres WINDRES=$host-windres STRIP=$host-strip)
+
+# SDL 1.2.15 as a DLL; its messages go to the console, not to stdout.txt beside the program.
+if [ ! -f "$prefix/bin/SDL.dll" ]; then
+  fetch_source libsdl1.2
+  dir=$(source_dir libsdl1.2)
+  say "building SDL 1.2 from $(basename "$dir")"
+  (cd "$dir" && env "${cross_env[@]}" ./configure -q --host=$host --prefix="$prefix" \
+      --disable-stdio-redirect --disable-static --enable-shared >&2 &&
+   make -s -j"$jobs" >&2 && make -s install >&2)
+fi
+
+# zlib and libpng as static libraries, so --save needs no further DLL.
+if [ ! -f "$prefix/lib/libz.a" ]; then
+  fetch_source zlib
+  dir=$(source_dir zlib)
+  say "building zlib from $(basename "$dir")"
+  # The dfsg source has no Windows makefile, and its configure script turns mingw away; the
+  # library is just its C files.
+  (cd "$dir" && rm -rf windows-objects && mkdir windows-objects &&
+   for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+            inftrees trees uncompr zutil; do
+     $host-gcc-posix -O2 -c $c.c -o windows-objects/$c.o || exit 1
+   done &&
+   $host-ar rcs "$prefix/lib/libz.a" windows-objects/*.o &&
+   mkdir -p "$prefix/include" && cp zlib.h zconf.h "$prefix/include/")
+fi
+if [ ! -f "$prefix/lib/libpng16.a" ]; then
+  fetch_source libpng1.6
+  dir=$(source_dir libpng1.6)
+  say "building libpng from $(basename "$dir")"
+  (cd "$dir" && env "${cross_env[@]}" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
+      ./configure -q --host=$host --prefix="$prefix" --disable-shared --enable-static >&2 &&
+   make -s -j"$jobs" >&2 && make -s install >&2)
+fi
+
+toolchain=$source/cmake/mingw-w64-x86_64.cmake
+
+# GoogleTest from Debian's own source of it, for the unit tests under wine.
+if [ ! -f "$prefix/lib/libgtest.a" ]; then
+  say "building GoogleTest from /usr/src/googletest"
+  cmake -S /usr/src/googletest -B "$out/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >&2
+  cmake --build "$out/googletest" --parallel "$jobs" >&2
+  cmake --install "$out/googletest" >&2
+fi
+say "libraries ready ($((SECONDS - start)) s)"
+
+# ---- The suite ------------------------------------------------------------------------------
+start=$SECONDS
+suite=$out/suite
+cmake -S . -B "$suite" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DSUITE_WINE_PREFIX="$out/wine" >&2
+cmake --build "$suite" --parallel "$jobs" >&2
+say "suite built ($((SECONDS - start)) s)"
+
+# ---- Wine: one prefix per build folder, made once ---------------------------------------------
+export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  start=$SECONDS
+  say "making the wine prefix in $WINEPREFIX"
+  env -u DISPLAY timeout -k 10 300 wine wineboot --init </dev/null >&2
+  timeout -k 10 120 wineserver --wait
+  say "wine prefix ready ($((SECONDS - start)) s)"
+fi
+
+# ---- The checks: unit tests under wine, then the programs under wine from Linux -------------
+start=$SECONDS
+ctest --test-dir "$suite" --output-on-failure --parallel "$jobs" --timeout 300
+linux=${LINUX_BUILD:-$source/build}
+[ -f "$linux/CMakeCache.txt" ] || cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+cmake --build "$linux" --parallel "$jobs" --target windows_console_tests windows_window_tests >&2
+ctest --test-dir "$linux" --output-on-failure --parallel "$jobs" --timeout 300 -R '^windows\.'
+say "checks done ($((SECONDS - start)) s)"
+
+# ---- The zip --------------------------------------------------------------------------------
+# The six programs, SDL.dll with its licence, the README with its pictures and the licence.
+stage=$out/trisum-suite-$version-win64
+rm -rf "$stage"
+cmake --install "$suite" --prefix "$stage" --strip >&2
+$host-strip --strip-unneeded "$stage/SDL.dll"
+cp "$(source_dir libsdl1.2)COPYING" "$stage/SDL-COPYING.txt"
+zip=$out/trisum-suite-$version-win64.zip
+rm -f "$zip"
+(cd "$out" && find "$(basename "$stage")" -type f | LC_ALL=C sort >zip-files.txt &&
+ cmake -E tar cf "$zip" --format=zip --files-from=zip-files.txt && rm zip-files.txt)
+say "made $zip"
