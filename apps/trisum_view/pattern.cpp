@@ -6,7 +6,8 @@
 
 Uint32 white;
 Uint32 black;
-Uint32 palette[colour_count];
+Uint32 palette[max_colour_count];
+int colour_count = default_colour_count;
 
 namespace {
 
@@ -14,10 +15,10 @@ namespace {
 constexpr int frame_reach = 25 * cell_size;
 constexpr int square_half = frame_reach / 2;  // 87: side 175 pixels, corners included
 
-// Residue by subtraction: the values stay below 2100, so a few subtractions are all it takes
-// and no division is needed.
-int reduce(int n) {
-    while (n > colour_count - 1) n -= colour_count;
+// Residue by subtraction: the values stay below 2100, so for the default 25 a few
+// subtractions are all it takes and no division is needed.
+int reduce(int n, int modulus) {
+    while (n > modulus - 1) n -= modulus;
     return n;
 }
 
@@ -25,11 +26,13 @@ int reduce(int n) {
 // loops of each writer (see paint_cells) get all the registers to themselves.
 template <class Cell>
 [[gnu::noinline]] void picture_1_cells(Cell cell) {
+    // In a local: a pixel store might change the global for all the compiler knows.
+    const int modulus = colour_count;
     for (int x = 0; x < quadrant_columns; ++x) {
         for (int y = 0; y < quadrant_rows; ++y) {
             if ((x + y) % 2 == 0) continue;
             // One of x, y is odd, the other even: x^2 + y^2 leaves 1 mod 4, the division is exact.
-            const Uint32 p = palette[reduce((x * x + y * y - 1) / 4)];
+            const Uint32 p = palette[reduce((x * x + y * y - 1) / 4, modulus)];
             // On the axes (x = 0 or y = 0) two of these are the same cell, painted twice.
             cell(x, y, p);
             cell(-x, y, p);
@@ -45,10 +48,11 @@ template <class Cell>
     int triangular[quadrant_columns];
     triangular[0] = 0;
     for (int k = 1; k < quadrant_columns; ++k) triangular[k] = triangular[k - 1] + k;
+    const int modulus = colour_count;  // in a local, as in picture_1_cells
 
     for (int x = 0; x < quadrant_columns; ++x) {
         for (int y = 0; y < quadrant_rows; ++y) {
-            const Uint32 p = palette[reduce(triangular[x] + triangular[y])];
+            const Uint32 p = palette[reduce(triangular[x] + triangular[y], modulus)];
             // T(-n - 1) = T(n): the mirror of column x is column -x - 1, so the four quadrants
             // tile the lattice and no cell is painted twice.
             cell(x, y, p);
@@ -81,11 +85,11 @@ void map_colours() {
 
 void make_palette(unsigned seed) {
     std::srand(seed);
-    for (Uint32& entry : palette) {
+    for (int k = 0; k < colour_count; ++k) {
         const int blue = std::rand() % 250;
         const int green = std::rand() % 250;
         const int red = std::rand() % 250;
-        entry = SDL_MapRGB(screen->format, static_cast<Uint8>(red), static_cast<Uint8>(green),
+        palette[k] = SDL_MapRGB(screen->format, static_cast<Uint8>(red), static_cast<Uint8>(green),
                            static_cast<Uint8>(blue));
     }
 }

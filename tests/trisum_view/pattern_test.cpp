@@ -15,7 +15,7 @@ using pictures::Point;
 using pictures::PointSet;
 
 constexpr int width = pictures::frame_width, height = pictures::frame_height;
-static_assert(colour_count == pictures::palette_size);
+
 
 class Pictures : public ::testing::Test {
 protected:
