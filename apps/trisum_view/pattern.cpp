@@ -1,6 +1,7 @@
 #include "pattern.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "canvas.h"
 
@@ -16,18 +17,30 @@ constexpr int frame_reach = 25 * cell_size;
 constexpr int square_half = frame_reach / 2;  // 87: side 175 pixels, corners included
 
 // Residue by subtraction: the values stay below 2100, so for the default 25 a few
-// subtractions are all it takes and no division is needed.
-int reduce(int n, int modulus) {
+// subtractions are all it takes and no division is needed. `modulus` is an int, or the default
+// as a constant, with which the compiler folds the loop into a few instructions.
+template <class Modulus>
+int reduce(int n, Modulus modulus) {
     while (n > modulus - 1) n -= modulus;
     return n;
 }
 
-// The cells of each picture, each written by `cell`(cx, cy, value). Out of line, so that the
-// loops of each writer (see paint_cells) get all the registers to themselves.
-template <class Cell>
-[[gnu::noinline]] void picture_1_cells(Cell cell) {
-    // In a local: a pixel store might change the global for all the compiler knows.
-    const int modulus = colour_count;
+using DefaultModulus = std::integral_constant<int, default_colour_count>;
+
+// Calls cells(modulus) with colour_count, as a constant where it is the default.
+template <class Cells>
+void with_modulus(Cells cells) {
+    if (colour_count == default_colour_count)
+        cells(DefaultModulus{});
+    else
+        cells(colour_count);
+}
+
+// The cells of each picture, each written by `cell`(cx, cy, value), coloured mod `modulus`.
+// Out of line, so that the loops of each writer (see paint_cells) get all the registers to
+// themselves.
+template <class Cell, class Modulus>
+[[gnu::noinline]] void picture_1_cells(Cell cell, Modulus modulus) {
     for (int x = 0; x < quadrant_columns; ++x) {
         for (int y = 0; y < quadrant_rows; ++y) {
             if ((x + y) % 2 == 0) continue;
@@ -42,13 +55,12 @@ template <class Cell>
     }
 }
 
-template <class Cell>
-[[gnu::noinline]] void picture_2_cells(Cell cell) {
+template <class Cell, class Modulus>
+[[gnu::noinline]] void picture_2_cells(Cell cell, Modulus modulus) {
     // T(0) ... T(49) as running sums.
     int triangular[quadrant_columns];
     triangular[0] = 0;
     for (int k = 1; k < quadrant_columns; ++k) triangular[k] = triangular[k - 1] + k;
-    const int modulus = colour_count;  // in a local, as in picture_1_cells
 
     for (int x = 0; x < quadrant_columns; ++x) {
         for (int y = 0; y < quadrant_rows; ++y) {
@@ -96,7 +108,9 @@ void make_palette(unsigned seed) {
 
 void paint_picture_1() {
     constexpr int reach_x = quadrant_columns - 1, reach_y = quadrant_rows - 1;
-    paint_cells(-reach_x, reach_x, -reach_y, reach_y, [](auto cell) { picture_1_cells(cell); });
+    paint_cells(-reach_x, reach_x, -reach_y, reach_y, [](auto cell) {
+        with_modulus([&](auto modulus) { picture_1_cells(cell, modulus); });
+    });
     draw_line(centre_x + frame_reach, centre_y, centre_x, centre_y - frame_reach, black);
     draw_line(centre_x - frame_reach, centre_y, centre_x, centre_y - frame_reach, black);
     draw_line(centre_x + frame_reach, centre_y, centre_x, centre_y + frame_reach, black);
@@ -105,7 +119,9 @@ void paint_picture_1() {
 
 void paint_picture_2() {
     paint_cells(-quadrant_columns, quadrant_columns - 1, -quadrant_rows, quadrant_rows - 1,
-                [](auto cell) { picture_2_cells(cell); });
+                [](auto cell) {
+                    with_modulus([&](auto modulus) { picture_2_cells(cell, modulus); });
+                });
     draw_rect(centre_x - square_half, centre_y - square_half, centre_x + square_half,
               centre_y + square_half, black);
 }
