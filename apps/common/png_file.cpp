@@ -108,15 +108,21 @@ bool write_png(const SDL_Surface* surface, const std::string& path, std::string&
     }
     std::vector<png_byte> row(3 * static_cast<std::size_t>(surface->w));
     bool ok = encode(surface, sink, row.data());
-    // Flushed to the disk before the rename, so that the name never stands for a partial file;
-    // a late write error (a full disk, a quota) shows here or at close.
-    if (ok && ::fsync(sink.fd) != 0) ok = false, sink.error = errno;
-    if (::close(sink.fd) != 0 && ok) ok = false, sink.error = errno;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = false, sink.error = errno;
+    // The first of these calls to fail says why; each runs only while all went well.
+    const auto step = [&](bool done) {
+        if (done) return;
+        ok = false;
+        sink.error = errno;
+    };
+    // On the disk before the rename, so that the name never stands for a partial file; a late
+    // write error (a full disk, a quota) shows here or at close.
+    if (ok) step(::fsync(sink.fd) == 0);
+    const bool closed = ::close(sink.fd) == 0;
+    if (ok) step(closed);
+    if (ok) step(::rename(temporary.c_str(), path.c_str()) == 0);
     if (ok) return true;
-    const int error = sink.error;
+    reason = sink.error != 0 ? std::strerror(sink.error) : sink.message;
     ::unlink(temporary.c_str());
-    reason = error != 0 ? std::strerror(error) : sink.message;
     return false;
 }
 

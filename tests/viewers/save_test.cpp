@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -155,6 +157,7 @@ struct Failure {
     const char* subfolder;   // "" to save into the test's folder itself
     const char* full_after;  // bytes the disk takes, or nullptr for a disk with room
     const char* reason;
+    bool earlier = false;    // the file is there from before, and must stay as it was
 };
 
 const Failure failures[] = {
@@ -168,6 +171,10 @@ const Failure failures[] = {
      "No space left on device"},
     {"disk full mid-file", TRIGRID_VIEW_PATH, "trigrid_view.png", "", "1000",
      "No space left on device"},
+    {"disk full mid-file over an earlier file", TRISUM_VIEW_PATH, "trisum_view-1.png", "", "1000",
+     "No space left on device", true},
+    {"disk full mid-file over an earlier file", TRIGRID_VIEW_PATH, "trigrid_view.png", "", "1000",
+     "No space left on device", true},
 };
 
 TEST(SaveFailure, EndsWithStatusOneAMessageAndNoFile) {
@@ -183,13 +190,21 @@ TEST(SaveFailure, EndsWithStatusOneAMessageAndNoFile) {
             // The shim comes before the sanitizer's runtime, which would otherwise refuse to run.
             env = {"LD_PRELOAD=" FULL_DISK_PATH, std::string("FULL_DISK_AFTER=") + f.full_after,
                    "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0"};
+        const std::string earlier = folder.path + "/" + f.file, earlier_text = "an older picture";
+        if (f.earlier) std::ofstream(earlier) << earlier_text;
         const support::RunResult r = run(f.program, {"--save", target}, env);
         EXPECT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.out, "");
         const std::string name = std::string(f.program).substr(std::string(f.program).rfind('/') + 1);
         EXPECT_EQ(r.err, name + ": cannot write " + target + "/" + f.file + ": " + f.reason + "\n");
-        EXPECT_EQ(folder.names(), std::set<std::string>{}) << "files left behind";
+        if (f.earlier) {
+            EXPECT_EQ(folder.names(), std::set<std::string>{f.file}) << "files left behind";
+            std::ifstream in(earlier);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier_text);
+        } else {
+            EXPECT_EQ(folder.names(), std::set<std::string>{}) << "files left behind";
+        }
     }
 }
 
