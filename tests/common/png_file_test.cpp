@@ -16,8 +16,8 @@ namespace {
 
 // A colour for every pixel that tells rows, columns and channels apart.
 std::uint32_t pattern(int x, int y) {
-    return static_cast<std::uint32_t>((x * 7) & 0xff) << 16 |
-           static_cast<std::uint32_t>((y * 5) & 0xff) << 8 | static_cast<std::uint32_t>((x + y) & 0xff);
+    const auto byte = [](int v) { return static_cast<std::uint32_t>(v & 0xff); };
+    return byte(x * 7) << 16 | byte(y * 5) << 8 | byte(x + y);
 }
 
 std::string temporary_path(const char* name) {

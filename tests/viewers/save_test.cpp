@@ -122,9 +122,10 @@ TEST(TrisumSaveClock, SeedsThePaletteWithTheSecondsAtTheStart) {
     const std::time_t after = std::time(nullptr);
     const pictures::Frame saved = folder.picture("trisum_view-1.png");
     bool found = false;
-    for (std::time_t t = before; t <= after && !found; ++t)
-        found = saved.pixels ==
-                pictures::trisum_picture1(pictures::seeded_palette(static_cast<unsigned>(t))).pixels;
+    for (std::time_t t = before; t <= after && !found; ++t) {
+        const pictures::Palette palette = pictures::seeded_palette(static_cast<unsigned>(t));
+        found = saved.pixels == pictures::trisum_picture1(palette).pixels;
+    }
     EXPECT_TRUE(found) << "no seed from " << before << " to " << after << " gives the picture";
 }
 
@@ -165,8 +166,10 @@ const Failure failures[] = {
      "No such file or directory"},
     {"missing folder", TRIGRID_VIEW_PATH, "trigrid_view.png", "missing", nullptr,
      "No such file or directory"},
-    {"full disk at once", TRISUM_VIEW_PATH, "trisum_view-1.png", "", "0", "No space left on device"},
-    {"full disk at once", TRIGRID_VIEW_PATH, "trigrid_view.png", "", "0", "No space left on device"},
+    {"full disk at once", TRISUM_VIEW_PATH, "trisum_view-1.png", "", "0",
+     "No space left on device"},
+    {"full disk at once", TRIGRID_VIEW_PATH, "trigrid_view.png", "", "0",
+     "No space left on device"},
     {"disk full mid-file", TRISUM_VIEW_PATH, "trisum_view-1.png", "", "1000",
      "No space left on device"},
     {"disk full mid-file", TRIGRID_VIEW_PATH, "trigrid_view.png", "", "1000",
@@ -196,7 +199,7 @@ TEST(SaveFailure, EndsWithStatusOneAMessageAndNoFile) {
         EXPECT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.out, "");
-        const std::string name = std::string(f.program).substr(std::string(f.program).rfind('/') + 1);
+        const std::string path = f.program, name = path.substr(path.rfind('/') + 1);
         EXPECT_EQ(r.err, name + ": cannot write " + target + "/" + f.file + ": " + f.reason + "\n");
         if (f.earlier) {
             EXPECT_EQ(folder.names(), std::set<std::string>{f.file}) << "files left behind";
