@@ -7,12 +7,15 @@
 
 namespace {
 
-// The viewers are console programs, so that a failure message started from a console stays in
-// it. Started from Explorer, Windows made a console for this process alone: let it go, rather
-// than show an empty console window beside the picture.
+// The viewers are console programs, so that started from a console their failure message
+// stays in it. Started from Explorer, Windows opened a console window for this process alone:
+// let it go, rather than show an empty window beside the picture. (Wine run from a terminal
+// also makes a console for the process alone, but shows no window of it.)
 void leave_own_console() {
     DWORD processes[2];
-    if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+    const HWND console = GetConsoleWindow();
+    if (GetConsoleProcessList(processes, 2) == 1 && console != nullptr && IsWindowVisible(console))
+        FreeConsole();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "png_file.h"
 
-#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "file_system.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ bool encode(const SDL_Surface* surface, Sink& sink, png_bytep row) {
 int open_temporary(const std::string& path, std::string& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = create_new_file(temporary.c_str());
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -116,10 +117,10 @@ bool write_png(const SDL_Surface* surface, const std::string& path, std::string&
     };
     // On the disk before the rename, so that the name never stands for a partial file; a late
     // write error (a full disk, a quota) shows here or at close.
-    if (ok) step(::fsync(sink.fd) == 0);
+    if (ok) step(sync_file(sink.fd));
     const bool closed = ::close(sink.fd) == 0;
     if (ok) step(closed);
-    if (ok) step(::rename(temporary.c_str(), path.c_str()) == 0);
+    if (ok) step(replace_file(temporary.c_str(), path.c_str()));
     if (ok) return true;
     reason = sink.error != 0 ? std::strerror(sink.error) : sink.message;
     ::unlink(temporary.c_str());

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -128,6 +129,34 @@ TEST_F(Wine, KeyWaitOnlyWithOutputOnAConsole) {
         if (s.sink != null_device) {
             EXPECT_EQ(text, listing);
         }
+    }
+}
+
+// Started from a console, a viewer keeps it, so its one failure line is seen there; without a
+// display wine cannot open the window.
+TEST_F(Wine, ViewerFailureLineShowsOnItsConsole) {
+    for (const char* viewer : {"trisum_view", "trigrid_view"}) {
+        SCOPED_TRACE(viewer);
+        support::Launch launch = under_wine(viewer);
+        launch.terminal = true;
+        launch.in = launch.out = launch.err = {support::Stream::terminal};
+        support::Child child(launch);
+        const auto status = child.reap(patience);
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_EQ(status->exit_code, 1);
+        // Wine's console paints the text with control sequences around each character, and a
+        // blank as a cursor move: what is left of them is the line without its blanks.
+        std::string shown;
+        const std::string painted = support::read_for(child.terminal(), 2s);
+        for (std::size_t i = 0; i < painted.size(); ++i) {
+            if (painted[i] == '\x1b' && i + 1 < painted.size() && painted[i + 1] == '[') {
+                for (i += 2; i < painted.size() && !std::isalpha(static_cast<unsigned char>(painted[i]));)
+                    ++i;
+                continue;
+            }
+            shown += painted[i];
+        }
+        EXPECT_EQ(shown.rfind(std::string(viewer) + ":", 0), 0u) << shown;
     }
 }
 

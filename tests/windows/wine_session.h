@@ -46,6 +46,8 @@ protected:
     static support::Launch under_wine(const std::string& program) {
         support::Launch launch;
         launch.argv = {WINE_RUN, prefix, programs + program + ".exe"};
+        // Only the window test shows anything: one wine desktop per prefix, on one display.
+        launch.unset_env = {"DISPLAY"};
         return launch;
     }
 };
