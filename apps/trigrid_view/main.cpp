@@ -2,9 +2,10 @@
 // in black and white by the parity of the residue.
 #include "canvas.h"
 #include "grid.h"
+#include "icon.h"
 
 int main(int, char**) {
-    if (!open_screen("trigrid_view")) return 1;
+    if (!open_screen("trigrid_view", trigrid_window_icon)) return 1;
     const Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
     SDL_FillRect(screen, nullptr, white);
     int tri_residue[residue_modulus];

@@ -3,10 +3,11 @@
 #include <ctime>
 
 #include "canvas.h"
+#include "icon.h"
 #include "pattern.h"
 
 int main(int, char**) {
-    if (!open_screen("trisum_view")) return 1;
+    if (!open_screen("trisum_view", trisum_window_icon)) return 1;
     map_colours();
     make_palette(static_cast<unsigned>(std::time(nullptr)));
     SDL_FillRect(screen, nullptr, white);
