@@ -2,6 +2,7 @@
 // each kind of mistake ending the program with status 2 and the two lines on standard error.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <string>
 #include <vector>
@@ -52,6 +53,18 @@ struct Mistake {
 
 class CommandLineMistake : public testing::TestWithParam<Mistake> {};
 
+// "3_help_yes" for {"--help=yes"}: the row's number keeps the names apart, its words in letters
+// and digits say which row it is.
+std::string mistake_name(const testing::TestParamInfo<Mistake>& info) {
+    std::string name = std::to_string(info.index);
+    for (const std::string& word : info.param.words) {
+        name += '_';
+        for (char c : word)
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    }
+    return name;
+}
+
 TEST_P(CommandLineMistake, EndsWithStatus2AndTheTwoLines) {
     const Mistake& m = GetParam();
     const std::string expected = std::string("^prog: ") + m.message +
@@ -78,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{{"--below", "99999999999999999999999"},
                 "--below 99999999999999999999999 is out of range \\(1 to 2147483647\\)"},
         Mistake{{"extra"}, "unexpected argument 'extra'"},
-        Mistake{{"--below=5", "--", "--below=6"}, "unexpected argument '--below=6'"}));
+        Mistake{{"--below=5", "--", "--below=6"}, "unexpected argument '--below=6'"}),
+    [](const testing::TestParamInfo<Mistake>& info) { return mistake_name(info); });
 
 TEST(CommandLine, HelpAndVersionPrintAndEndWithStatus0) {
     EXPECT_EXIT(parse({"--below=0", "--help"}), testing::ExitedWithCode(2), "out of range");
