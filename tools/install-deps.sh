@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing the suite need, and only those missing.
-# Everything it prints goes to standard error: `./run.sh prog > file` gets only the program's output.
+# Everything it prints goes to standard error, so that `./run.sh prog > file` gets only the
+# program's output.
 set -eu
 exec 1>&2
 

@@ -111,7 +111,8 @@ void die_with_parent(pid_t parent) {
     while (::waitpid(job, &status, 0) < 0)
         if (errno != EINTR) ::_exit(1);
     // A status that does not arrive whole reads as no status on the test's side.
-    const bool reported = ::write(report, &status, sizeof status) == static_cast<ssize_t>(sizeof status);
+    const bool reported =
+        ::write(report, &status, sizeof status) == static_cast<ssize_t>(sizeof status);
     ::_exit(reported ? 0 : 1);
 }
 
