@@ -343,24 +343,28 @@ check_icons() {
   done
 }
 
-# The same commit built in another folder, later, makes the same package byte for byte.
+# The same commit built in another folder, later, makes the same package byte for byte, also
+# under another user's settings: a group-writable umask, another time zone and language.
 check_reproducible() {
   if ! command -v git >/dev/null || ! git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
     echo "SKIPPED: the second build copies the source with git, and $source is no git work tree"
     return
   fi
-  local copy=$work/elsewhere/source
-  rm -rf "$work/elsewhere" && mkdir -p "$copy"
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
-    tar -xf - -C "$copy" || { fail "cannot copy the source"; return; }
-  local build_type
+  local copy=$work/elsewhere/source build_type
   build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
-  {
-    cmake -S "$copy" -B "$copy/build" -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF \
-      -DSUITE_BUILD_BENCH=OFF &&
+  rm -rf "$work/elsewhere"
+  (
+    umask 0002
+    export TZ=Pacific/Chatham LC_ALL=C.UTF-8 LANG=C.UTF-8
+    mkdir -p "$copy" &&
+      (cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
+      tar --no-same-permissions -xf - -C "$copy" &&
+      cmake -S "$copy" -B "$copy/build" -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF \
+        -DSUITE_BUILD_BENCH=OFF &&
       cmake --build "$copy/build" --parallel "$(nproc)" &&
       "$cpack" -G DEB --config "$copy/build/CPackConfig.cmake" -B "$work/elsewhere/out"
-  } >"$work/elsewhere.log" 2>&1 || { tail -n 30 "$work/elsewhere.log" >&2; fail "the second build failed"; return; }
+  ) >"$work/elsewhere.log" 2>&1 ||
+    { tail -n 30 "$work/elsewhere.log" >&2; fail "the second build failed"; return; }
   local again=("$work"/elsewhere/out/*.deb)
   cmp "$file" "${again[0]}" || fail "the package built in $copy differs from $file"
 }
