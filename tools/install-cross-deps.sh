@@ -9,7 +9,7 @@ exec 3>&1 1>&2  # apt's own text included: standard output stays the caller's
 arch=${1:-arm64}
 gnu_type=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_TYPE 2>/dev/null)
 packages=(
-  "gcc-$gnu_type" "g++-$gnu_type" dpkg-cross   # the cross compilers (crossbuild-essential)
+  "gcc-$gnu_type" "g++-$gnu_type"              # the cross compilers
   qemu-user-static                             # runs the cross-built programs in the tests
   "libsdl1.2-compat-dev:$arch"                 # the viewers
   "libx11-dev:$arch"                           # the window tests' Xlib helper
