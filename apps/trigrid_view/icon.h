@@ -5,8 +5,9 @@
 #include <SDL.h>
 
 /// A new size x size 32-bit surface (pixels 0x00RRGGBB) holding the icon of that size
-/// (size <= 380), or nullptr if SDL cannot make one. It paints through `screen` and leaves
-/// the grey palette in the icon's format: the program builds its own afterwards.
+/// (size <= 380), or nullptr if SDL cannot make one: the grids of the default modulus, whatever
+/// residue_modulus holds. It paints through `screen` and leaves the grey palette in the icon's
+/// format: the program builds its own afterwards.
 SDL_Surface* make_trigrid_icon(int size);
 
 /// The window's icon, the icon file of 128 x 128 (see open_screen).

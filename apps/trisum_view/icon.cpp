@@ -25,13 +25,17 @@ SDL_Surface* make_trisum_icon(int size) {
         SDL_FreeSurface(icon);
         return nullptr;
     }
+    // The icon is that of the default modulus, whatever the program shows.
     SDL_Surface* const shown = screen;
+    const int shown_colour_count = colour_count;
     screen = picture;
+    colour_count = default_colour_count;
     map_colours();
     make_palette(trisum_icon_seed);
     SDL_FillRect(picture, nullptr, white);
     paint_picture_2();
     screen = shown;
+    colour_count = shown_colour_count;
 
     SDL_Rect crop{static_cast<Sint16>(square_corner_x - size / 4),
                   static_cast<Sint16>(square_corner_y - size / 4), static_cast<Uint16>(size),
