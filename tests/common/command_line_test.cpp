@@ -53,14 +53,29 @@ struct Mistake {
 
 class CommandLineMistake : public testing::TestWithParam<Mistake> {};
 
-// "3_help_yes" for {"--help=yes"}: the row's number keeps the names apart, its words in letters
-// and digits say which row it is.
+// "3_help_yes" for {"--help=yes"}, "6_below_minus5" for {"--below", "-5"}: the row's number keeps
+// the names apart, its words say which row it is (an option's dashes left out, other signs
+// spelt out, as a test name holds letters, digits and '_' only).
 std::string mistake_name(const testing::TestParamInfo<Mistake>& info) {
     std::string name = std::to_string(info.index);
     for (const std::string& word : info.param.words) {
+        std::size_t start = 0;
+        while (start < word.size() && word[start] == '-' && start < 2) ++start;
+        if (start == word.size() || !std::isalpha(static_cast<unsigned char>(word[start])))
+            start = 0;
         name += '_';
-        for (char c : word)
-            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        for (char c : word.substr(start)) {
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+            else if (c == '+')
+                name += "plus";
+            else if (c == '-')
+                name += "minus";
+            else if (c == ' ')
+                name += "space";
+            else
+                name += '_';
+        }
     }
     return name;
 }
