@@ -2,8 +2,10 @@
 // start_up_posix.cpp and start_up_windows.cpp into the canvas.
 #pragma once
 
-/// Runs `open_video(program_name)` with the platform's settings for SDL in place, and leaves
+#include <functional>
+
+/// Runs `open_video()` with the platform's settings for SDL in place, and leaves
 /// the signals that ask a program to stop (Ctrl+C and the like) at their default action, so
 /// they end the program at once, where SDL would turn them into quit requests (which only end
 /// a wait). Returns what `open_video` returned.
-bool start_video(bool (*open_video)(const char*), const char* program_name);
+bool start_video(const std::function<bool()>& open_video);

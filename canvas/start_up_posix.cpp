@@ -20,7 +20,7 @@ void restore_stop_signals() {
 
 }  // namespace
 
-bool start_video(bool (*open_video)(const char*), const char* program_name) {
+bool start_video(const std::function<bool()>& open_video) {
     // A fixed window painted twice needs no OpenGL: SDL's software framebuffer starts in a
     // third of the time and a seventh of the memory. A user's own setting of either wins.
     setenv("SDL_RENDER_DRIVER", "software", 0);
@@ -32,7 +32,7 @@ bool start_video(bool (*open_video)(const char*), const char* program_name) {
     sigemptyset(&stops);
     for (int sig : stop_signals) sigaddset(&stops, sig);
     sigprocmask(SIG_BLOCK, &stops, &previous);
-    const bool opened = open_video(program_name);
+    const bool opened = open_video();
     restore_stop_signals();
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return opened;

@@ -20,9 +20,9 @@ void leave_own_console() {
 
 }  // namespace
 
-bool start_video(bool (*open_video)(const char*), const char* program_name) {
+bool start_video(const std::function<bool()>& open_video) {
     leave_own_console();
-    const bool opened = open_video(program_name);
+    const bool opened = open_video();
     // SDL's handlers make Ctrl+C (SIGINT) and SIGTERM quit requests. Windows has no signal
     // masks to hold them back meanwhile, and no SIGHUP: closing the console ends the program
     // by itself. A signal the caller ignores stays ignored, as SDL leaves it alone.
