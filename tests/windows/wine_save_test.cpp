@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,22 +20,6 @@ using namespace std::chrono_literals;
 using wine::patience;
 using wine::Wine;
 
-// trisum_view's palette as the Windows C runtime makes it: its rand() is the linear
-// congruential generator x' = 214013 x + 2531011 (mod 2^32), giving bits 16 to 30 of x'.
-pictures::Palette windows_palette(unsigned seed) {
-    std::uint32_t x = seed;
-    const auto draw = [&x] {
-        x = x * 214013u + 2531011u;
-        return (x >> 16) & 0x7fff;
-    };
-    pictures::Palette palette(pictures::palette_size);
-    for (std::uint32_t& c : palette) {
-        const std::uint32_t blue = draw() % 250, green = draw() % 250;
-        c = (draw() % 250) << 16 | green << 8 | blue;
-    }
-    return palette;
-}
-
 class WineSave : public Wine {
 protected:
     void SetUp() override {
@@ -45,7 +29,7 @@ protected:
         folder = pattern;
     }
     void TearDown() override {
-        if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
+        if (!folder.empty()) std::filesystem::remove_all(folder);
     }
 
     // Runs `program` with `args` to its end: status 0 and nothing on standard error.
@@ -71,7 +55,7 @@ protected:
 
 TEST_F(WineSave, TrigridViewWritesBothGrids) {
     // An earlier file is replaced, as on Linux (the C runtime's rename would refuse).
-    ASSERT_EQ(std::system(("echo old > '" + folder + "/trigrid_view.png'").c_str()), 0);
+    std::ofstream(folder + "/trigrid_view.png") << "old\n";
     save("trigrid_view", {"--save", folder});
     EXPECT_TRUE(file_shows("trigrid_view.png", pictures::trigrid_final()));
 }
@@ -79,7 +63,7 @@ TEST_F(WineSave, TrigridViewWritesBothGrids) {
 TEST_F(WineSave, TrisumViewWritesBothPicturesWithTheWindowsColoursOfItsSeed) {
     const unsigned seed = 1234;
     save("trisum_view", {"--seed", std::to_string(seed), "--save", folder});
-    const pictures::Palette palette = windows_palette(seed);
+    const pictures::Palette palette = wine::windows_palette(seed);
     ASSERT_NE(palette, pictures::seeded_palette(seed)) << "the C libraries' rand() differ";
     EXPECT_TRUE(file_shows("trisum_view-1.png", pictures::trisum_picture1(palette)));
     EXPECT_TRUE(file_shows("trisum_view-2.png", pictures::trisum_picture2(palette)));

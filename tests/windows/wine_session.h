@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
+#include "pictures.h"
 #include "process.h"
 
 namespace wine {
@@ -31,6 +33,22 @@ inline bool wine_installed() {
     support::RunOptions options;
     options.input = "command -v wine >/dev/null";
     return support::run_program("/bin/sh", options).exit_code == 0;
+}
+
+// trisum_view's palette as the Windows C runtime makes it: its rand() is the linear
+// congruential generator x' = 214013 x + 2531011 (mod 2^32), giving bits 16 to 30 of x'.
+inline pictures::Palette windows_palette(unsigned seed) {
+    std::uint32_t x = seed;
+    const auto draw = [&x] {
+        x = x * 214013u + 2531011u;
+        return (x >> 16) & 0x7fff;
+    };
+    pictures::Palette palette(pictures::palette_size);
+    for (std::uint32_t& c : palette) {
+        const std::uint32_t blue = draw() % 250, green = draw() % 250;
+        c = (draw() % 250) << 16 | green << 8 | blue;
+    }
+    return palette;
 }
 
 class Wine : public ::testing::Test {

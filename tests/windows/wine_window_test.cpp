@@ -1,6 +1,12 @@
-// trigrid_view.exe under wine on a private Xvfb server: its window read back pixel by pixel,
-// and a key that ends it.
+// The viewers of the Windows build under wine on a private Xvfb server: their windows read
+// back pixel by pixel, and what ends them (a key, a close request, Ctrl+C).
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "pictures.h"
 #include "process.h"
@@ -19,30 +25,64 @@ class WineWindow : public wine::Wine {
 protected:
     void SetUp() override {
         Wine::SetUp();
-        if (!IsSkipped()) stop_wine();
+        if (IsSkipped()) return;
+        stop_wine();
+        ASSERT_TRUE(server.ok()) << "Xvfb did not start";
     }
     void TearDown() override {
+        app.reset();
         if (!IsSkipped()) stop_wine();
     }
+    /// Starts `viewer`.exe with `args` and finds its window; a fatal failure if none appears.
+    void start(const std::string& viewer, const std::vector<std::string>& args) {
+        std::vector<std::string> wine_args = {wine::prefix, wine::programs + viewer + ".exe"};
+        wine_args.insert(wine_args.end(), args.begin(), args.end());
+        app.emplace(server, WINE_RUN, wine_args);
+        const auto found = app->find_window(viewer, patience);
+        ASSERT_TRUE(found) << "no window; it said: " << app->stderr_text();
+        w = *found;
+    }
+
+    /// Reads the window until it shows `expected` (or a minute has passed); true if it does.
+    ::testing::AssertionResult shows(const pictures::Frame& expected, const std::string& name) {
+        const pictures::Frame shown = app->wait_for_frame(
+            w, [&](const pictures::Frame& f) { return f.pixels == expected.pixels; }, 60s);
+        return pictures::frames_equal(shown, expected, name);
+    }
+
     static void stop_wine() {
         support::Launch stop;
         stop.argv = {WINE_RUN, wine::prefix, "--stop"};
         support::Child(stop).reap(60s);
     }
+
+    window::XServer server;
+    std::optional<window::App> app;  // ends before the server does
+    window::WindowId w = 0;
 };
 
-TEST_F(WineWindow, TrigridViewShowsBothGridsOnXvfbAndEndsAtAKey) {
-    window::XServer server;
-    ASSERT_TRUE(server.ok()) << "Xvfb did not start";
-    window::App app(server, WINE_RUN, {wine::prefix, wine::programs + "trigrid_view.exe"});
-    const auto w = app.find_window("trigrid_view", patience);
-    ASSERT_TRUE(w) << "no window; it said: " << app.stderr_text();
-    const pictures::Frame expected = pictures::trigrid_final();
-    const pictures::Frame shown =
-        app.wait_for_frame(*w, [&](const pictures::Frame& f) { return f.pixels == expected.pixels; }, 60s);
-    EXPECT_TRUE(pictures::frames_equal(shown, expected, "wine-trigrid_view"));
-    app.press_key(*w);
-    EXPECT_EQ(app.wait_exit(30s), 0) << app.stderr_text();
+TEST_F(WineWindow, TrigridViewShowsBothGridsAndEndsAtAKey) {
+    ASSERT_NO_FATAL_FAILURE(start("trigrid_view", {}));
+    EXPECT_TRUE(shows(pictures::trigrid_final(), "wine-trigrid_view"));
+    app->press_key(w);
+    EXPECT_EQ(app->wait_exit(30s), 0) << app->stderr_text();
+}
+
+TEST_F(WineWindow, TrigridViewEndsAtACloseRequest) {
+    ASSERT_NO_FATAL_FAILURE(start("trigrid_view", {}));
+    EXPECT_TRUE(shows(pictures::trigrid_final(), "wine-trigrid_view-close"));
+    app->request_close(w);
+    EXPECT_EQ(app->wait_exit(30s), 0) << app->stderr_text();
+}
+
+// Ctrl+C ends a viewer at once, as on Linux: SDL's own handler would make it a quit request,
+// which during picture 1 of trisum_view only moves on to picture 2.
+TEST_F(WineWindow, TrisumViewShowsPictureOneInTheWindowsColoursAndEndsAtCtrlC) {
+    const unsigned seed = 99;
+    ASSERT_NO_FATAL_FAILURE(start("trisum_view", {"--seed", std::to_string(seed)}));
+    EXPECT_TRUE(shows(pictures::trisum_picture1(wine::windows_palette(seed)), "wine-trisum_view-1"));
+    app->send_signal(SIGINT);
+    EXPECT_TRUE(app->wait_exit(10s)) << "still running after Ctrl+C";
 }
 
 }  // namespace
