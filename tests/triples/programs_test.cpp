@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <thread>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -119,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(TriplePrograms, FailedOutput,
 
 // The reader of the output pipe takes the first part and goes away while the program's next
 // write waits for room in the pipe; that write finds no reader. For triples_sorted the test
-// fills the pipe beforehand so that its first list fills the rest: the sorted list then waits.
+// fills the pipe beforehand so that its first list fills the rest: the sorted list then waits
+// for room, and the reader goes without reading.
 TEST(TriplePrograms, ReaderLeavingPartWayIsReported) {
     struct Case {
         const char* name;
@@ -153,7 +156,16 @@ TEST(TriplePrograms, ReaderLeavingPartWayIsReported) {
         support::Child child(launch);
         close(ends[1]);
 
-        EXPECT_EQ(support::read_for(ends[0], 20s, c.filled + c.taken), filling + c.expected.substr(0, c.taken));
+        if (c.filled == 0) {
+            EXPECT_EQ(support::read_for(ends[0], 20s, c.taken), c.expected.substr(0, c.taken));
+        } else {
+            // Reading would make room for the sorted list: the reader goes once the pipe is full.
+            int queued = 0;
+            for (const auto until = std::chrono::steady_clock::now() + 20s;
+                 queued < 4096 && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(5ms))
+                ioctl(ends[0], FIONREAD, &queued);
+            EXPECT_EQ(queued, 4096) << "the first list did not fill the pipe";
+        }
         close(ends[0]);
         support::expect_ended_by_write_failure(child, c.name, c.sigpipe_ignored ? EPIPE : 0);
     }
