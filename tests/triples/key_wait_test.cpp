@@ -256,15 +256,17 @@ TEST(KeyWaitIgnoredSignal, StaysIgnoredThroughTheWait) {
     expect_key_ends_the_wait(child, "k");
 }
 
-// One run of `sh -c 'triples_10000 & sleep 1'` as a job of an interactive shell.
+// One run of `sh -c SCRIPT`, which starts triples_10000 in its background, as a job of an
+// interactive shell.
 struct BackgroundRun {
     bool key_mode_seen = false;  // the program took key mode while sh ran
+    std::chrono::milliseconds key_mode_last{0};  // when it was last seen, from the start
     bool all_ended = false;      // the shell, sh and the program all closed the terminal
     std::string shell_report;    // the program's pid from sh, then what the shell found
     termios at_start{}, at_end{};
 };
 
-BackgroundRun run_as_background_of_sh() {
+BackgroundRun run_as_background_of_sh(const std::string& script) {
     BackgroundRun run;
     int master = -1;
     int slave = -1;
@@ -273,18 +275,22 @@ BackgroundRun run_as_background_of_sh() {
     fcntl(slave, F_SETFD, FD_CLOEXEC);
     tcgetattr(master, &run.at_start);
     support::Launch launch;
-    launch.argv = {SHELL_STUB_PATH, std::to_string(slave), "/bin/sh", "-c",
-                   "\"$0\" 3>&- & echo $! >&3; sleep 1", TRIPLES_10000_PATH};
+    launch.argv = {SHELL_STUB_PATH, std::to_string(slave), "/bin/sh", "-c", script, TRIPLES_10000_PATH};
     launch.inherited_fd = slave;
     launch.out = {Stream::pipe};
     launch.extra_env = {"LC_ALL=C"};
     Child shell(launch);
     close(slave);
 
-    for (const auto until = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < until;) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto until = start + patience; std::chrono::steady_clock::now() < until;) {
         termios now{};
         tcgetattr(master, &now);
-        run.key_mode_seen = run.key_mode_seen || (now.c_lflag & (ECHO | ICANON)) == 0;
+        if ((now.c_lflag & (ECHO | ICANON)) == 0) {
+            run.key_mode_seen = true;
+            run.key_mode_last = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+        }
         pollfd ready{master, POLLIN, 0};
         if (poll(&ready, 1, 10) != 1) continue;
         char buffer[4096];
@@ -309,17 +315,35 @@ BackgroundRun run_as_background_of_sh() {
 // program wins unless it gets no processor in time (then the shell keeps key mode): it must be
 // won in one of a few runs, and can never be won by a program that does not watch.
 TEST(KeyWaitForegroundLost, SettingsBackBeforeTheShellTakesTheTerminal) {
-    constexpr int runs = 5;
-    int won = 0;
-    for (int i = 0; i < runs && won == 0; ++i) {
-        const BackgroundRun run = run_as_background_of_sh();
-        EXPECT_TRUE(run.all_ended) << "the program still waits in the background";
-        expect_same_settings(run.at_end, run.at_start);
-        if (run.key_mode_seen && run.shell_report.find("\nsettings kept\n") != std::string::npos) ++won;
-        else std::cerr << "run " << i + 1 << ": key mode " << (run.key_mode_seen ? "seen" : "not seen")
-                       << ", shell: " << run.shell_report;
+    const struct {
+        const char* name;
+        const char* script;  // $0 is the program; it reports its pid on descriptor 3
+        std::chrono::milliseconds still_waiting;  // key mode must still be seen this late
+    } scripts[] = {
+        {"started by sh", "\"$0\" 3>&- & echo $! >&3; sleep 1", 0ms},
+        // Its parent ends during the wait while sh keeps the foreground: the wait goes on in
+        // key mode until sh, the job's leader, ends.
+        {"started by a subshell that ends first", "(\"$0\" 3>&- & echo $! >&3; sleep 0.5); sleep 3", 2000ms},
+    };
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.name);
+        constexpr int runs = 5;
+        int won = 0;
+        for (int i = 0; i < runs && won == 0; ++i) {
+            const BackgroundRun run = run_as_background_of_sh(script.script);
+            EXPECT_TRUE(run.all_ended) << "the program still waits in the background";
+            expect_same_settings(run.at_end, run.at_start);
+            if (run.key_mode_seen && run.key_mode_last >= script.still_waiting &&
+                run.shell_report.find("\nsettings kept\n") != std::string::npos)
+                ++won;
+            else
+                std::cerr << script.name << ", run " << i + 1 << ": key mode "
+                          << (run.key_mode_seen ? "last seen after " + std::to_string(run.key_mode_last.count()) + " ms"
+                                                : "not seen")
+                          << ", shell: " << run.shell_report;
+        }
+        EXPECT_EQ(won, 1) << "the shell found key mode in every run";
     }
-    EXPECT_EQ(won, 1) << "the shell found key mode in every run";
 }
 
 // Waiting costs nothing: the program sleeps until a key, a signal or the end of the process it
