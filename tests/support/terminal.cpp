@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -34,6 +35,10 @@ Queued queued_on_terminal(const Child& child) {
     termios every_byte = as_found;
     every_byte.c_lflag &= ~ICANON;
     ::tcsetattr(terminal, TCSANOW, &every_byte);
+    // Typed bytes reach the line discipline, which alone FIONREAD counts, from a buffer that a
+    // kernel worker empties; a poll waits for that worker.
+    pollfd ready{terminal, POLLIN, 0};
+    ::poll(&ready, 1, 0);
     Queued queued;
     ::ioctl(terminal, FIONREAD, &queued.counted);
     queued.bytes = read_for(terminal, std::chrono::milliseconds(0));
