@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
@@ -22,14 +23,14 @@ inline void wait_for_line() {
         std::getchar();
         return;
     }
-    // A read of a terminal in line mode hands over at most one line, the piece that fits the
-    // buffer; a full buffer that does not end the line means more of it is still there.
     // Once the input has ended every later wait returns at once, as getchar's do.
     static bool input_ended = false;
     if (input_ended) return;
+    // In line mode a read of the terminal hands over at most one line, or the piece of it that
+    // fills the buffer. Without line mode (a terminal left raw) the line is read byte by byte.
     const bool line_mode = (settings.c_lflag & ICANON) != 0;
     char buffer[4096];
-    const std::size_t size = line_mode ? sizeof buffer : 1;  // without line mode: byte by byte
+    const std::size_t size = line_mode ? sizeof buffer : 1;
     for (;;) {
         const ssize_t n = read(STDIN_FILENO, buffer, size);
         if (n < 0 && errno == EINTR) continue;
@@ -38,11 +39,15 @@ inline void wait_for_line() {
             return;
         }
         const char last = buffer[n - 1];
-        const bool line_ends = last == '\n' || last == '\r' ||
-                               (last != 0 && (last == static_cast<char>(settings.c_cc[VEOL]) ||
-                                              last == static_cast<char>(settings.c_cc[VEOL2])));
-        if (line_ends) return;
-        // In line mode a short piece without its end is a line handed over by Ctrl-D.
-        if (line_mode && static_cast<std::size_t>(n) < size) return;
+        if (!line_mode) {
+            if (last == '\n' || last == '\r') return;
+            continue;
+        }
+        const auto is_set = [&](int index) {
+            return settings.c_cc[index] != 0 && last == static_cast<char>(settings.c_cc[index]);
+        };
+        const bool line_ends = last == '\n' || is_set(VEOL) || is_set(VEOL2);
+        // Less than a buffer is the whole line, or one handed over by Ctrl-D before its end.
+        if (line_ends || static_cast<std::size_t>(n) < size) return;
     }
 }

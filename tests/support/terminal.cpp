@@ -28,7 +28,8 @@ termios settings(const Child& child) {
 bool in_key_mode(const Child& child) { return (settings(child).c_lflag & (ECHO | ICANON)) == 0; }
 
 Queued queued_on_terminal(const Child& child) {
-    const int terminal = ::open(::ptsname(child.terminal()), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int flags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    const int terminal = ::open(::ptsname(child.terminal()), flags);
     termios as_found{};
     ::tcgetattr(terminal, &as_found);
     // In line mode the count leaves out a line without its Enter; without it every byte counts.

@@ -33,7 +33,9 @@ using support::in_key_mode;
 using support::settings;
 using support::Stream;
 
-void type(const Child& child, const std::string& keys) { ASSERT_TRUE(support::type_keys(child, keys)); }
+void type(const Child& child, const std::string& keys) {
+    ASSERT_TRUE(support::type_keys(child, keys));
+}
 
 // What the shell would read next from the terminal: the keyboard's bytes nobody has read, which
 // the terminal's own count must agree with.
@@ -163,7 +165,7 @@ TEST(KeyWaitInputs, OneActionIsOneKeyAndReportsAreNoKeys) {
         {"bracketed paste, then a key typed ahead", "C", "\x1b[200~\x1b[A\xe9\x1b[201~k", true, "k"},
         {"long bracketed paste", "C", "\x1b[200~" + long_line + long_line + "\x1b[201~", true, ""},
         {"X10 mouse press and release", "C", "\x1b[M !!\x1b[M#!!", false, ""},
-        {"X10 mouse press far right, bytes above 0x7f", "C.UTF-8", "\x1b[M \xe9\xc3\x1b[M#\xe9\xc3", false, ""},
+        {"X10 mouse far right, bytes above 0x7f", "C.UTF-8", "\x1b[M \xe9\xc3\x1b[M#\xe9\xc3", false, ""},
         {"SGR mouse press and release", "C", "\x1b[<0;22;18M\x1b[<0;22;18m", false, ""},
         {"urxvt mouse press and release", "C", "\x1b[32;22;18M\x1b[35;22;18M", false, ""},
         {"focus in and out", "C", "\x1b[I\x1b[O", false, ""},
@@ -323,7 +325,8 @@ TEST(KeyWaitForegroundLost, SettingsBackBeforeTheShellTakesTheTerminal) {
         {"started by sh", "\"$0\" 3>&- & echo $! >&3; sleep 1", 0ms},
         // Its parent ends during the wait while sh keeps the foreground: the wait goes on in
         // key mode until sh, the job's leader, ends.
-        {"started by a subshell that ends first", "(\"$0\" 3>&- & echo $! >&3; sleep 0.5); sleep 3", 2000ms},
+        {"started by a subshell that ends first",
+         "(\"$0\" 3>&- & echo $! >&3; sleep 0.5); sleep 3", 2000ms},
     };
     for (const auto& script : scripts) {
         SCOPED_TRACE(script.name);
@@ -337,10 +340,9 @@ TEST(KeyWaitForegroundLost, SettingsBackBeforeTheShellTakesTheTerminal) {
                 run.shell_report.find("\nsettings kept\n") != std::string::npos)
                 ++won;
             else
-                std::cerr << script.name << ", run " << i + 1 << ": key mode "
-                          << (run.key_mode_seen ? "last seen after " + std::to_string(run.key_mode_last.count()) + " ms"
-                                                : "not seen")
-                          << ", shell: " << run.shell_report;
+                std::cerr << script.name << ", run " << i + 1 << ": key mode last seen after "
+                          << run.key_mode_last.count() << " ms (seen: " << run.key_mode_seen
+                          << "), shell: " << run.shell_report;
         }
         EXPECT_EQ(won, 1) << "the shell found key mode in every run";
     }

@@ -41,14 +41,19 @@ void fill_in_listings() {
     waiters[2].after_first = expected::sorted_listing();
 }
 
-std::size_t newlines_in(const LineWaiter& waiter) { return waiter.path == waiters[0].path ? 42 : 158; }
+std::size_t newlines_in(const LineWaiter& waiter) {
+    return waiter.path == waiters[0].path ? 42 : 158;
+}
 
 // On the terminal each newline of the output comes out as CR LF.
-std::size_t size_on_terminal(const LineWaiter& waiter) { return waiter.first_size + newlines_in(waiter); }
+std::size_t size_on_terminal(const LineWaiter& waiter) {
+    return waiter.first_size + newlines_in(waiter);
+}
 
 // Reads the terminal's output until `text` has come (true) or the patience has run out.
 bool shows(const Child& child, std::string& seen, const std::string& text) {
-    for (const auto until = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < until;) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < until) {
         seen += support::read_for(child.terminal(), 50ms);
         if (seen.find(text) != std::string::npos) return true;
     }

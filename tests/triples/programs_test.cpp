@@ -133,13 +133,14 @@ TEST(TriplePrograms, ReaderLeavingPartWayIsReported) {
         bool sigpipe_ignored;
     };
     const std::size_t first_list = expected::listing_1000().size();
+    const std::size_t room = 4096 - first_list;
     const Case cases[] = {
         // 38826 bytes through a pipe of one page: most of them are still to come
         {"triples_10000", TRIPLES_10000_PATH, expected::listing_10000(), 4096, 0, true},
         {"triples_10000", TRIPLES_10000_PATH, expected::listing_10000(), 4096, 0, false},
         // the sorted list comes when the first list has filled the pipe
-        {"triples_sorted", TRIPLES_SORTED_PATH, expected::listing_1000(), first_list, 4096 - first_list, true},
-        {"triples_sorted", TRIPLES_SORTED_PATH, expected::listing_1000(), first_list, 4096 - first_list, false},
+        {"triples_sorted", TRIPLES_SORTED_PATH, expected::listing_1000(), first_list, room, true},
+        {"triples_sorted", TRIPLES_SORTED_PATH, expected::listing_1000(), first_list, room, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.sigpipe_ignored ? ", SIGPIPE ignored" : ", SIGPIPE at its default"));
