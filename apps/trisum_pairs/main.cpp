@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "line_wait.h"
 #include "pairs.h"
 #include "write_error.h"
 
@@ -26,6 +27,6 @@ int main() {
     print_pairs(target, stdout);
     print_sum_table(stdout);
     flush_or_exit();  // also the last row, which has no newline behind it
-    std::getchar();
+    wait_for_line();
     return 0;
 }
