@@ -2,6 +2,10 @@
 // Header-only, so a program that links no library of the suite (trisum_pairs) can use it too.
 #pragma once
 
+#ifdef _WIN32
+#include "line_wait_windows.h"  // the console's own test
+#else
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -51,3 +55,5 @@ inline void wait_for_line() {
         if (line_ends || static_cast<std::size_t>(n) < size) return;
     }
 }
+
+#endif  // _WIN32

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "process.h"
 #include "triple_expectations.h"
@@ -101,36 +102,95 @@ TEST_F(Wine, ConsoleProgramsWriteTheirTextWithWindowsLineEndsToAFile) {
     }
 }
 
-// With a console at hand (standard input and error on a terminal) but the listing going
-// elsewhere, nobody could read it: no wait. Wine shows /dev/null to the program as a character
-// device, as Windows shows NUL, for which _isatty is true too.
-TEST_F(Wine, KeyWaitOnlyWithOutputOnAConsole) {
+// With a console at hand (standard input and error on a terminal) but the text going
+// elsewhere, nobody could read it: no program waits, for a line or a key. Wine shows /dev/null
+// to the program as a character device, as Windows shows NUL, for which _isatty is true too.
+TEST_F(Wine, NoWaitWithoutOutputOnAConsole) {
     enum Sink { file, null_device, pipe };
     const struct {
         const char* name;
         Sink sink;
     } sinks[] = {{"a file", file}, {"the null device", null_device}, {"a pipe", pipe}};
-    for (const auto& s : sinks) {
-        SCOPED_TRACE(std::string("output to ") + s.name);
-        OutputFile output;
-        support::Launch launch = under_wine("triples_10000");
-        launch.terminal = true;
-        launch.in = launch.err = {support::Stream::terminal};
-        if (s.sink == file) launch.out = {support::Stream::descriptor, output.fd()};
-        if (s.sink == pipe) launch.out = {support::Stream::pipe};
-        support::Child child(launch);
-        const std::string listing = with_crlf(expected::listing_10000());
-        std::string text =
-            s.sink == pipe ? support::read_for(child.output(), patience, listing.size()) : "";
-        const auto status = child.reap(patience);
-        ASSERT_TRUE(status) << "still waiting for a key";
-        EXPECT_EQ(status->exit_code, 0);
-        if (s.sink == file) text = output.text();
-        if (s.sink != null_device) {
-            EXPECT_EQ(text, listing);
+    for (const ConsoleProgram& p : console_programs) {
+        for (const auto& s : sinks) {
+            SCOPED_TRACE(std::string(p.name) + ", output to " + s.name);
+            OutputFile output;
+            support::Launch launch = under_wine(p.name);
+            launch.terminal = true;
+            launch.in = launch.err = {support::Stream::terminal};
+            if (s.sink == file) launch.out = {support::Stream::descriptor, output.fd()};
+            if (s.sink == pipe) launch.out = {support::Stream::pipe};
+            support::Child child(launch);
+            const std::string expected = with_crlf(p.text);
+            std::string text =
+                s.sink == pipe ? support::read_for(child.output(), patience, expected.size()) : "";
+            const auto status = child.reap(patience);
+            ASSERT_TRUE(status) << "still waiting";
+            EXPECT_EQ(status->exit_code, 0);
+            if (s.sink == file) text = output.text();
+            if (s.sink != null_device) {
+                EXPECT_EQ(text, expected);
+            }
         }
     }
 }
+
+// Reads what the program paints on its console until nothing more comes for a while: wine's
+// console writes each character with control sequences around it, slowly (triples_10000's
+// listing takes some 15 s), so the end of the text cannot be told from its bytes.
+void wait_until_painted(support::Child& child) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline && child.running() &&
+           !support::read_for(child.terminal(), 1500ms).empty()) {
+    }
+}
+
+void type(support::Child& child, const std::string& keys) {
+    ASSERT_EQ(::write(child.terminal(), keys.data(), keys.size()),
+              static_cast<ssize_t>(keys.size()));
+}
+
+// On the console the waits are there: a line wait ends at Enter (a key alone does not end it),
+// triples_sorted waits twice, triples_10000 ends at any one key, an arrow key included (its two
+// codes, 0xE0 and the key's, read as one). One case per test, as each takes seconds.
+struct ConsoleWait {
+    const char* name;
+    const char* program;
+    std::vector<std::string> not_ending;  // each typed in turn: the program goes on waiting
+    std::string ending;
+};
+
+const ConsoleWait console_waits[] = {
+    {"trisum_pairs_enter", "trisum_pairs", {"x"}, "\r"},
+    {"triples_1000_enter", "triples_1000", {"x"}, "\r"},
+    {"triples_sorted_two_enters", "triples_sorted", {"\r"}, "\r"},
+    {"triples_10000_letter", "triples_10000", {}, "x"},
+    {"triples_10000_arrow", "triples_10000", {}, "\x1b[A"},
+};
+
+class WineConsoleWait : public Wine, public ::testing::WithParamInterface<ConsoleWait> {};
+
+TEST_P(WineConsoleWait, EndsAsItSays) {
+    const ConsoleWait& c = GetParam();
+    support::Launch launch = under_wine(c.program);
+    launch.terminal = true;
+    launch.in = launch.out = launch.err = {support::Stream::terminal};
+    support::Child child(launch);
+    wait_until_painted(child);
+    ASSERT_TRUE(child.running()) << "ended without its key";
+    for (const std::string& keys : c.not_ending) {
+        type(child, keys);
+        wait_until_painted(child);
+        ASSERT_TRUE(child.running()) << "ended at " << ::testing::PrintToString(keys);
+    }
+    type(child, c.ending);
+    const auto status = child.reap(30s);
+    ASSERT_TRUE(status) << "still waiting";
+    EXPECT_EQ(status->exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WineConsoleWait, ::testing::ValuesIn(console_waits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Started from a console, a viewer keeps it, so its one failure line is seen there; without a
 // display wine cannot open the window.
