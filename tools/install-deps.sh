@@ -11,6 +11,7 @@ packages=(
   dpkg-dev desktop-file-utils   # the package: its dependencies (dpkg-shlibdeps), menu entry checks
   groff-base man-db             # rendering and indexing the manual pages
   openbox                       # a real window manager for the window tests
+  x11-xkb-utils                 # setxkbmap: the keyboard layouts of the window tests
 )
 
 missing=()

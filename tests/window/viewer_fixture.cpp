@@ -33,10 +33,10 @@ bool picture2_shown(const Frame& f) {
     return on_white(f) && is_black(f, 313, 213) && is_black(f, 487, 387) && !is_black(f, 575, 300);
 }
 
-void Viewer::start(const Program& program) {
+void Viewer::start(const Program& program, const window::AppOptions& options) {
     ASSERT_EQ(::access(program.path, X_OK), 0)
         << program.name << " is missing: " << program.path << " (build it first)";
-    app.emplace(server, program.path);
+    app.emplace(server, program.path, options);
     const auto found = app->find_window(program.name);
     ASSERT_TRUE(found) << program.name << " opened no window; stderr: " << app->stderr_text();
     w = *found;
