@@ -6,6 +6,7 @@ packages=(
   cmake g++ pkg-config
   googletest libgtest-dev libbenchmark-dev
   libsdl1.2-compat-dev   # SDL 1.2 API for the two viewers
+  libpng-dev             # the viewers' --save writes PNG files
   libx11-dev             # the window tests' own Xlib helper
   xvfb xdotool imagemagick
   dpkg-dev desktop-file-utils   # the package: its dependencies (dpkg-shlibdeps), menu entry checks

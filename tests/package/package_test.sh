@@ -168,6 +168,8 @@ check_control() {
   depends=$(dpkg-deb -f "$file" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -v '^$' || true)
   grep -qxE 'libsdl1\.2debian|libsdl1\.2-compat(-shim)?' <<<"$depends" ||
     fail "no dependency on the SDL 1.2 runtime: $(dpkg-deb -f "$file" Depends)"
+  grep -qxE 'libpng16-16(t64)?' <<<"$depends" ||
+    fail "no dependency on the PNG runtime (the viewers' --save): $(dpkg-deb -f "$file" Depends)"
   # The viewers read the keyboard and sleep on the X connection through Xlib.
   grep -qxF libx11-6 <<<"$depends" || fail "no dependency on Xlib: $(dpkg-deb -f "$file" Depends)"
   local name

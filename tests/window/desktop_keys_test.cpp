@@ -200,7 +200,7 @@ TEST(ClosedDescriptors, ViewerOpensItsWindowAndEndsAtAKey) {
             SCOPED_TRACE(std::string(program->name) + " with " + c.name + " closed");
             window::AppOptions options;
             options.closed = c.closed;
-            App app(server, program->path, options);
+            App app(server, program->path, {}, options);
             const auto w = app.find_window(program->name);
             ASSERT_TRUE(w) << app.stderr_text();
             for (int key = 0; key < (program == &trisum_view ? 2 : 1); ++key) {
@@ -220,7 +220,7 @@ TEST(ClosedDescriptors, EightBitDisplayFailsAtOnceWithStatusOne) {
             const auto start = Clock::now();
             window::AppOptions options;
             options.closed = c.closed;
-            App app(server, program->path, options);
+            App app(server, program->path, {}, options);
             const auto status = app.wait_exit(3s);
             ASSERT_TRUE(status) << "still running 3 s after it started";
             EXPECT_EQ(*status, 1);

@@ -109,7 +109,8 @@ struct AppOptions {
 
 class App {
 public:
-    App(const XServer& server, const std::string& path, const AppOptions& options = {});
+    App(const XServer& server, const std::string& path, const std::vector<std::string>& args = {},
+        const AppOptions& options = {});
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
