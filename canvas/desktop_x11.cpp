@@ -131,8 +131,9 @@ void detach() {
 
 bool sleep_until_input() {
     if (display == nullptr) return false;
-    XFlush(display);  // what SDL asked of the server goes out before the sleep
-    if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    // What SDL asked of the server goes out before the sleep, and events that came in with a
+    // reply, already off the socket, are looked at first: the sleep would not see them.
+    if (XEventsQueued(display, QueuedAfterFlush) > 0) return true;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     while (poll(&connection, 1, -1) < 0)
         if (errno != EINTR) return false;
