@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace viewers {
@@ -232,6 +237,30 @@ TEST(ClosedDescriptors, EightBitDisplayFailsAtOnceWithStatusOne) {
                 "pixel needed)\n";
             EXPECT_EQ(app.stderr_text(), stderr_open ? expected : "");
         }
+}
+
+// SDL's shutdown after a failed start has hung on a broken display before now; Ctrl-C, kill
+// and timeout must still reach the program then.
+TEST(FailedStart, ShutsSdlDownWithNoStopSignalBlocked) {
+    XServer eight_bit(false, "800x600x8");
+    ASSERT_TRUE(eight_bit.ok());
+    char mask_file[] = "/tmp/quit-mask-XXXXXX";
+    const int fd = ::mkstemp(mask_file);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    for (const Program* program : {&trisum_view, &trigrid_view}) {
+        SCOPED_TRACE(program->name);
+        std::remove(mask_file);
+        window::AppOptions options;
+        options.extra_env = {"LD_PRELOAD=" QUIT_MASK_PATH, std::string("QUIT_MASK_FILE=") + mask_file};
+        App app(eight_bit, program->path, {}, options);
+        EXPECT_EQ(app.wait_exit(3s), 1) << app.stderr_text();
+        std::ifstream mask(mask_file);
+        ASSERT_TRUE(mask.is_open()) << "SDL_Quit was not called";
+        const std::string blocked((std::istreambuf_iterator<char>(mask)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(blocked, "") << "blocked while SDL shut down";
+    }
+    std::remove(mask_file);
 }
 
 // With no display to be had, the viewer's own line is all the user sees: nothing of SDL's

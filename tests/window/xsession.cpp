@@ -257,8 +257,10 @@ App::App(const XServer& server, const std::string& path, const std::vector<std::
     support::Launch viewer;
     viewer.argv = {path};
     viewer.argv.insert(viewer.argv.end(), args.begin(), args.end());
+    // A test may preload a shim without a sanitizer runtime ahead of it.
     viewer.extra_env = {"DISPLAY=" + server.name(),
-                        "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0"};
+                        "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+                            ":detect_leaks=0:verify_asan_link_order=0"};
     viewer.err = {support::Stream::descriptor, err};
     viewer.extra_env.insert(viewer.extra_env.end(), options.extra_env.begin(),
                             options.extra_env.end());
