@@ -67,10 +67,13 @@ Bool note_event(Display* d, XEvent* event, xEvent* wire) {
         down.reset(event->xkey.keycode);
         held_at_start.reset(event->xkey.keycode);
     } else if (type == KeymapNotify) {
-        // The keys down as the window gets the focus: one released elsewhere meanwhile is no
-        // longer held.
+        // The keys down as the window gets the focus: one released elsewhere meanwhile is
+        // neither down nor held any more.
         for (unsigned k = 8; k < 256; ++k)
-            if (!(event->xkeymap.key_vector[k / 8] & (1 << (k % 8)))) held_at_start.reset(k);
+            if (!(event->xkeymap.key_vector[k / 8] & (1 << (k % 8)))) {
+                down.reset(k);
+                held_at_start.reset(k);
+            }
     }
     return converted;
 }
