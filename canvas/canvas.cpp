@@ -1,6 +1,5 @@
 #include "canvas.h"
 
-
 SDL_Surface* screen = nullptr;
 
 void draw_line(int x0, int y0, int x1, int y1, Uint32 value) {

@@ -92,8 +92,10 @@ void wait_key_or_quit();
 /// "<program_name>: <what failed>" on standard error (the display it could not open, or a
 /// colour depth it cannot draw with), shuts SDL down with those signals deliverable and
 /// returns false; nothing has been drawn then. No display counts as a failure, even where SDL
-/// would carry on with a video driver that shows nothing.
-bool open_screen(const char* program_name);
+/// would carry on with a video driver that shows nothing. `make_icon`, if given, makes the
+/// window's icon (set before the video mode, as SDL requires); a null icon leaves the window
+/// without one.
+bool open_screen(const char* program_name, SDL_Surface* (*make_icon)() = nullptr);
 
 /// Shuts SDL down, which closes the window: the program's last step. Not registered at exit,
 /// since on a lost display Xlib ends the process from inside SDL, and SDL's shutdown would

@@ -134,7 +134,7 @@ void keep_corner_on_screen() {
 }
 
 // Opens the window; on failure, the reason for the one line to print.
-bool open_video(const char* program_name, std::string& failure) {
+bool open_video(const char* program_name, SDL_Surface* (*make_icon)(), std::string& failure) {
     if (init_video() != 0) {
         failure = std::string("SDL_Init failed: ") + SDL_GetError();
         return false;
@@ -148,9 +148,11 @@ bool open_video(const char* program_name, std::string& failure) {
         return false;
     }
     SDL_WM_SetCaption(program_name, program_name);
-    // (The window icon, SDL_WM_SetIcon, goes here: before the window is made.)
+    SDL_Surface* icon = make_icon != nullptr ? make_icon() : nullptr;
+    if (icon != nullptr) SDL_WM_SetIcon(icon, nullptr);
     keep_corner_on_screen();
     screen = SDL_SetVideoMode(window_width, window_height, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    SDL_FreeSurface(icon);
     if (screen == nullptr) {
         failure = set_video_mode_message();
         return false;
@@ -161,7 +163,7 @@ bool open_video(const char* program_name, std::string& failure) {
 
 }  // namespace
 
-bool open_screen(const char* program_name) {
+bool open_screen(const char* program_name, SDL_Surface* (*make_icon)()) {
     open_closed_standard_descriptors();
     // A fixed window painted twice needs no OpenGL: SDL's software framebuffer starts in a
     // third of the time and a seventh of the memory. A window made larger shows whole cells
@@ -177,7 +179,7 @@ bool open_screen(const char* program_name) {
     for (int sig : stop_signals) sigaddset(&stops, sig);
     sigprocmask(SIG_BLOCK, &stops, &previous);
     std::string failure;
-    const bool opened = open_video(program_name, failure);
+    const bool opened = open_video(program_name, make_icon, failure);
     restore_stop_signals();
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (!opened) {

@@ -6,6 +6,7 @@
 #include "canvas.h"
 #include "command_line.h"
 #include "grid.h"
+#include "icon.h"
 #include "png_file.h"
 
 namespace {
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     const char* save_folder = read_command_line(argc, argv);
     if (save_folder != nullptr) return save_grids(save_folder);
 
-    if (!open_screen("trigrid_view")) return 1;
+    if (!open_screen("trigrid_view", trigrid_window_icon)) return 1;
     const Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
     SDL_FillRect(screen, nullptr, white);
     int tri_residue[max_modulus];

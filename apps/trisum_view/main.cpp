@@ -6,6 +6,7 @@
 
 #include "canvas.h"
 #include "command_line.h"
+#include "icon.h"
 #include "pattern.h"
 #include "png_file.h"
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     const Settings settings = read_command_line(argc, argv);
     if (settings.save_folder != nullptr) return save_pictures(settings.seed, settings.save_folder);
 
-    if (!open_screen("trisum_view")) return 1;
+    if (!open_screen("trisum_view", trisum_window_icon)) return 1;
     map_colours();
     make_palette(settings.seed);
     SDL_FillRect(screen, nullptr, white);

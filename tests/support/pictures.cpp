@@ -263,8 +263,17 @@ Frame read_png(const std::string& path, std::string& error) {
 }
 
 std::string save_frame(const Frame& frame, const std::string& name) {
+    // Named after the running test too, so that cases failing at once (ctest --parallel) keep
+    // their pictures apart: "Suite.Case-name.ppm", with the '/' of a parameterised name as '-'.
+    std::string test;
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        test = std::string(info->test_suite_name()) + "." + info->name() + "-";
+        for (char& c : test)
+            if (c == '/') c = '-';
+    }
     const char* dir = std::getenv("TMPDIR");
-    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + name + ".ppm";
+    const std::string path =
+        std::string(dir && *dir ? dir : "/tmp") + "/" + test + name + ".ppm";
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << frame_width << " " << frame_height << "\n255\n";
     for (const std::uint32_t p : frame.pixels) {

@@ -147,7 +147,8 @@ Frame read_png(const std::string& path, std::string& error);
 
 // ---- Comparison --------------------------------------------------------------------------
 
-/// Writes `frame` as a binary PPM named `name`.ppm in $TMPDIR (else /tmp); returns the path.
+/// Writes `frame` as a binary PPM in $TMPDIR (else /tmp), named after the running test and
+/// `name` ("Suite.Case-name.ppm"); returns the path.
 std::string save_frame(const Frame& frame, const std::string& name);
 
 /// Success when the frames are equal; otherwise one failure that gives the first difference
