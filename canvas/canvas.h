@@ -83,8 +83,14 @@ bool is_modifier_key(SDLKey key);
 /// since the window appeared; elsewhere every key but those of is_modifier_key answers.
 void wait_key_or_quit();
 
-/// Start-up shared by the viewers: opens any of descriptors 0, 1 and 2 that is closed on
-/// /dev/null, initialises video, opens the 800 x 600 x 32 window titled `program_name`
+/// Opens any of descriptors 0, 1 and 2 that is closed on /dev/null. A closed one would go to
+/// the next file opened: SDL's X connection on 2 gets every message meant for standard error
+/// in its protocol stream, and SDL's shutdown then waits for ever for a reply. A viewer's first
+/// step, before anything opens a file; open_screen does it too.
+void open_standard_descriptors();
+
+/// Start-up shared by the viewers: opens the standard descriptors (open_standard_descriptors),
+/// initialises video, opens the 800 x 600 x 32 window titled `program_name`
 /// (SDL_HWSURFACE | SDL_DOUBLEBUF) on SDL's software path with nearest-neighbour scaling
 /// unless the user chose otherwise, with its top-left corner on a screen smaller than it, and
 /// stores it in `screen`. SIGINT, SIGTERM and SIGHUP keep their default action (they end the

@@ -13,6 +13,14 @@
 #include "canvas.h"
 #include "desktop.h"
 
+void open_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int null = open("/dev/null", O_RDWR);  // the lowest free number: fd
+            if (null >= 0 && null != fd) close(null);
+        }
+}
+
 namespace {
 
 constexpr int window_width = 800;
@@ -70,17 +78,6 @@ void restore_stop_signals() {
         if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
             std::signal(sig, SIG_DFL);
     }
-}
-
-// A closed standard descriptor would go to the next file opened: SDL's X connection on 2 gets
-// every message written to standard error in its protocol stream, and SDL's shutdown then
-// waits for ever for a reply.
-void open_closed_standard_descriptors() {
-    for (int fd = 0; fd <= 2; ++fd)
-        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-            const int null = open("/dev/null", O_RDWR);  // the lowest free number: fd
-            if (null >= 0 && null != fd) close(null);
-        }
 }
 
 // libwayland writes a line of its own when SDL asks it for a display it cannot have: with
@@ -164,7 +161,7 @@ bool open_video(const char* program_name, SDL_Surface* (*make_icon)(), std::stri
 }  // namespace
 
 bool open_screen(const char* program_name, SDL_Surface* (*make_icon)()) {
-    open_closed_standard_descriptors();
+    open_standard_descriptors();
     // A fixed window painted twice needs no OpenGL: SDL's software framebuffer starts in a
     // third of the time and a seventh of the memory. A window made larger shows whole cells
     // in the picture's own colours, not blends. A user's own setting of each wins.
