@@ -13,6 +13,8 @@
 
 #if TRIPLES_KEY_WAIT
 #include "key_wait.h"
+#else
+#include "line_wait.h"
 #endif
 
 #if TRIPLES_PADDED_LINES
@@ -27,7 +29,7 @@ int main() {
 #if TRIPLES_KEY_WAIT
     wait_for_key();
 #else
-    std::getchar();
+    wait_for_line();
 #endif
     return 0;
 }

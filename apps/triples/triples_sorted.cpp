@@ -2,6 +2,7 @@
 // hypotenuse up to 100 sorted by hypotenuse, and waits for another line.
 #include <cstdio>
 
+#include "line_wait.h"
 #include "output_check.h"
 #include "triple_text.h"
 
@@ -14,11 +15,11 @@ int main() {
 
     const int count = store_triple_list(stdout, 1000, odd_leg, even_leg, hypotenuse);
     flush_or_exit(stdout, program_name);
-    std::getchar();
+    wait_for_line();
 
     sort_by_hypotenuse(odd_leg, even_leg, hypotenuse, count);
     write_short_hypotenuses(stdout, odd_leg, even_leg, hypotenuse, count);
     flush_or_exit(stdout, program_name);
-    std::getchar();
+    wait_for_line();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "line_wait.h"
 #include "pairs.h"
 
 namespace {
@@ -26,6 +27,6 @@ int main() {
     print_pairs(target, stdout);
     print_sum_table(stdout);
     flush_or_exit();  // also the last row, which has no newline behind it
-    std::getchar();
+    wait_for_line();
     return 0;
 }
