@@ -1,11 +1,19 @@
 // What the viewers' start-up does differently on each platform; CMake builds one of
-// start_up_posix.cpp and start_up_windows.cpp into the canvas.
+// start_up_posix.cpp and start_up_windows.cpp into the canvas (open_standard_descriptors,
+// declared in canvas.h, is there too).
 #pragma once
 
 #include <functional>
 
-/// Runs `open_video()` with the platform's settings for SDL in place, and leaves
-/// the signals that ask a program to stop (Ctrl+C and the like) at their default action, so
-/// they end the program at once, where SDL would turn them into quit requests (which only end
-/// a wait). Returns what `open_video` returned.
+/// Runs `open_video` with the platform's settings for SDL in place, and leaves the signals that
+/// ask a program to stop (Ctrl+C and the like) at their default action, so they end the program
+/// at once, where SDL would turn them into quit requests (which only end a wait). Returns what
+/// `open_video` returned.
 bool start_video(const std::function<bool()>& open_video);
+
+/// SDL_Init(SDL_INIT_VIDEO), keeping off standard error what a display library below SDL
+/// prints of its own when it has no display to find.
+int init_video();
+
+/// Sets the environment variable `name` to `value` unless it is set already.
+void set_environment_default(const char* name, const char* value);

@@ -1,7 +1,23 @@
 #include "start_up.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+
+#include "canvas.h"
+
+void open_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int null = open("/dev/null", O_RDWR);  // the lowest free number: fd
+            if (null >= 0 && null != fd) close(null);
+        }
+}
 
 namespace {
 
@@ -18,13 +34,24 @@ void restore_stop_signals() {
     }
 }
 
+// libwayland writes a line of its own when SDL asks it for a display it cannot have: with
+// no runtime folder and no socket given in full.
+bool wayland_out_of_reach() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return (runtime == nullptr || runtime[0] != '/') && std::getenv("WAYLAND_SOCKET") == nullptr &&
+           (name == nullptr || name[0] != '/');
+}
+
 }  // namespace
 
 bool start_video(const std::function<bool()>& open_video) {
     // A fixed window painted twice needs no OpenGL: SDL's software framebuffer starts in a
-    // third of the time and a seventh of the memory. A user's own setting of either wins.
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    // third of the time and a seventh of the memory. A window made larger shows whole cells
+    // in the picture's own colours, not blends. A user's own setting of each wins.
+    set_environment_default("SDL_RENDER_DRIVER", "software");
+    set_environment_default("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    set_environment_default("SDL12COMPAT_SCALE_METHOD", "nearest");
 
     // Held back while SDL installs its handlers; one that arrives meanwhile is delivered, with
     // its default action, once they are undone.
@@ -37,3 +64,17 @@ bool start_video(const std::function<bool()>& open_video) {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return opened;
 }
+
+int init_video() {
+    if (!wayland_out_of_reach()) return SDL_Init(SDL_INIT_VIDEO);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    const int result = SDL_Init(SDL_INIT_VIDEO);
+    if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
+    if (saved >= 0) close(saved);
+    if (null >= 0) close(null);
+    return result;
+}
+
+void set_environment_default(const char* name, const char* value) { setenv(name, value, 0); }

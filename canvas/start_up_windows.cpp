@@ -1,9 +1,28 @@
 #include "start_up.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <SDL.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <initializer_list>
 
 #include <windows.h>
+
+#include "canvas.h"
+
+void open_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (_get_osfhandle(fd) == -1) {
+            const int null = _open("NUL", _O_RDWR);
+            if (null >= 0 && null != fd) {
+                _dup2(null, fd);
+                _close(null);
+            }
+        }
+}
 
 namespace {
 
@@ -29,4 +48,10 @@ bool start_video(const std::function<bool()>& open_video) {
     for (int sig : {SIGINT, SIGTERM})
         if (std::signal(sig, SIG_DFL) == SIG_IGN) std::signal(sig, SIG_IGN);
     return opened;
+}
+
+int init_video() { return SDL_Init(SDL_INIT_VIDEO); }
+
+void set_environment_default(const char* name, const char* value) {
+    if (std::getenv(name) == nullptr) _putenv_s(name, value);
 }

@@ -1,0 +1,137 @@
+// The viewers' window: opening it, its waits, and closing it.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "canvas.h"
+#include "desktop.h"
+#include "start_up.h"
+
+namespace {
+
+constexpr int window_width = 800;
+constexpr int window_height = 600;
+
+// The next event; on X11 the process sleeps on the display connection in between (SDL 1.2's
+// SDL_WaitEvent wakes every 10 ms to look). False if SDL reports an error while waiting.
+bool next_event(SDL_Event& event) {
+    while (!SDL_PollEvent(&event))
+        if (!desktop::sleep_until_input()) return SDL_WaitEvent(&event) == 1;
+    return true;
+}
+
+bool answers_wait(const SDL_keysym& key) {
+    switch (desktop::classify_key_press(key)) {
+        case desktop::KeyKind::answer: return true;
+        case desktop::KeyKind::ignored: return false;
+        case desktop::KeyKind::unknown: break;
+    }
+    return !is_modifier_key(key.sym);
+}
+
+}  // namespace
+
+void wait_key_or_quit() {
+    SDL_Event event;
+    while (next_event(event)) {  // an error leaves no event to look at: stop waiting
+        switch (event.type) {
+            case SDL_KEYDOWN:
+                // A window manager's shortcut (Alt-Tab, Alt+F4) begins with a modifier that
+                // reaches the window first; only the key that follows is the user's answer.
+                if (answers_wait(event.key.keysym)) return;
+                break;
+            case SDL_QUIT:
+                return;
+            case SDL_VIDEOEXPOSE:
+                // The window lost its contents (covered, or unmapped and mapped again); the
+                // surface still holds the picture last presented.
+                SDL_UpdateRect(screen, 0, 0, 0, 0);
+                break;
+        }
+    }
+}
+
+namespace {
+
+// What a user can do about a display SDL cannot use: the one it tried, or that none is set.
+std::string no_display_message() {
+    if (const char* x = std::getenv("DISPLAY"); x != nullptr && x[0] != '\0')
+        return std::string("cannot open display '") + x + "'";
+    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && w[0] != '\0')
+        return std::string("cannot open Wayland display '") + w + "'";
+    return "cannot open a display: DISPLAY is not set";
+}
+
+std::string set_video_mode_message() {
+    const int depth = desktop::display_depth();
+    if (depth != 0 && depth < 24)
+        return "cannot open a window: " + std::to_string(depth) +
+               "-bit displays are not supported (24 or 32 bits per pixel needed)";
+    return std::string("SDL_SetVideoMode failed: ") + SDL_GetError();
+}
+
+// On a screen smaller than the window, SDL would centre it with its title bar off the top:
+// the top-left corner goes on the screen instead (a user's own position wins).
+void keep_corner_on_screen() {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (info == nullptr || info->current_w <= 0 || info->current_h <= 0) return;
+    if (info->current_w >= window_width && info->current_h >= window_height) return;
+    if (std::getenv("SDL_VIDEO_WINDOW_POS") || std::getenv("SDL_VIDEO_CENTERED")) return;
+    const int x = std::max(0, (info->current_w - window_width) / 2);
+    const int y = std::max(0, (info->current_h - window_height) / 2);
+    set_environment_default("SDL_VIDEO_WINDOW_POS",
+                            (std::to_string(x) + "," + std::to_string(y)).c_str());
+}
+
+// Opens the window; on failure, the reason for the one line to print.
+bool open_video(const char* program_name, SDL_Surface* (*make_icon)(), std::string& failure) {
+    if (init_video() != 0) {
+        failure = std::string("SDL_Init failed: ") + SDL_GetError();
+        return false;
+    }
+    // With no display SDL falls back to a video driver that shows nothing and delivers no
+    // keys, so the waits could never end: treat that as a failed start.
+    char driver[32] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    if (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        failure = no_display_message();
+        return false;
+    }
+    SDL_WM_SetCaption(program_name, program_name);
+    SDL_Surface* icon = make_icon != nullptr ? make_icon() : nullptr;
+    if (icon != nullptr) SDL_WM_SetIcon(icon, nullptr);
+    keep_corner_on_screen();
+    screen = SDL_SetVideoMode(window_width, window_height, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    SDL_FreeSurface(icon);
+    if (screen == nullptr) {
+        failure = set_video_mode_message();
+        return false;
+    }
+    desktop::attach();
+    return true;
+}
+
+}  // namespace
+
+bool open_screen(const char* program_name, SDL_Surface* (*make_icon)()) {
+    open_standard_descriptors();
+    std::string failure;
+    const bool opened =
+        start_video([&] { return open_video(program_name, make_icon, failure); });
+    if (!opened) {
+        // Said first, and with the stop signals free again: should SDL's shutdown hang on a
+        // broken display, the user has the reason and can still stop the program.
+        std::fprintf(stderr, "%s: %s\n", program_name, failure.c_str());
+        SDL_Quit();
+        screen = nullptr;
+    }
+    return opened;
+}
+
+void close_screen() {
+    desktop::detach();
+    SDL_Quit();
+}
+
