@@ -142,7 +142,12 @@ fi
 start=$SECONDS
 ctest --test-dir "$suite" --output-on-failure --parallel "$jobs" --timeout 300
 linux=${LINUX_BUILD:-$source/build}
-[ -f "$linux/CMakeCache.txt" ] || cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+# Configured again: a build made before mingw-w64 and wine were installed has no wine tests yet.
+if [ -f "$linux/CMakeCache.txt" ]; then
+  cmake "$linux" >&2
+else
+  cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+fi
 cmake --build "$linux" --parallel "$jobs" --target windows_console_tests windows_window_tests >&2
 ctest --test-dir "$linux" --output-on-failure --parallel "$jobs" --timeout 300 -R '^windows\.'
 say "checks done ($((SECONDS - start)) s)"
@@ -158,4 +163,6 @@ zip=$out/trisum-suite-$version-win64.zip
 rm -f "$zip"
 (cd "$out" && find "$(basename "$stage")" -type f | LC_ALL=C sort >zip-files.txt &&
  cmake -E tar cf "$zip" --format=zip --files-from=zip-files.txt && rm zip-files.txt)
+tests/windows/zip_check.sh "$zip" "$out/wine"
+timeout -k 5 30 wineserver -k 2>/dev/null || true  # nothing of this run stays behind
 say "made $zip"
