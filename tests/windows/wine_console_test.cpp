@@ -1,5 +1,6 @@
 // The console programs of the Windows build run under wine: their text with Windows line
-// ends, the key wait only on a console, and failed outputs.
+// ends, their waits only on a console and how each ends there, failed outputs, and a viewer's
+// failure line on its console.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
