@@ -16,7 +16,8 @@ TEST(TripleTable, StoresEachTripleInItsSlotAndNothingPastTheTable) {
     };
     const Case cases[] = {
         {1000, 158},
-        {10000, table_slots - 1},  // 1593 produced: the rest would run past the table
+        {max_sorted_bound, table_slots - 1},  // the largest bound fills the table exactly
+        {max_sorted_bound + 100000, table_slots - 1},  // 47745 produced: the rest would run past it
     };
     constexpr int sentinel = -7;
     std::FILE* sink = std::fopen("/dev/null", "w");
@@ -28,7 +29,7 @@ TEST(TripleTable, StoresEachTripleInItsSlotAndNothingPastTheTable) {
         const std::size_t length = expected.size() + 10;
         std::vector<int> odd(length, sentinel), even(length, sentinel), hyp(length, sentinel);
 
-        EXPECT_EQ(store_triple_list(sink, c.bound, odd.data(), even.data(), hyp.data()), c.stored);
+        EXPECT_EQ(store_triple_list(sink, c.bound, odd.data(), even.data(), hyp.data(), "test"), c.stored);
         for (std::size_t k = 0; k < length; ++k) {
             const bool stored = k >= 1 && k <= std::size_t(c.stored);
             const std::vector<int> slot{odd[k], even[k], hyp[k]};
