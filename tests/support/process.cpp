@@ -249,6 +249,7 @@ std::string read_for(int fd, std::chrono::milliseconds timeout, std::size_t want
 RunResult run_program(const std::string& path, const RunOptions& options) {
     Launch launch;
     launch.argv = {path};
+    launch.argv.insert(launch.argv.end(), options.arguments.begin(), options.arguments.end());
     launch.extra_env = options.extra_env;
     launch.unset_env = options.unset_env;
     launch.in = launch.out = launch.err = {Stream::pipe};

@@ -24,7 +24,7 @@ TEST(TripleTable, StoresEachTripleInItsSlotAndNothingPastTheTable) {
     ASSERT_NE(sink, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bound);
-        const std::vector<reference::Found> expected = reference::primitive_triples(c.bound);
+        const std::vector<reference::Found> expected = reference::primitive_triples_from_tree(c.bound);
         // Columns longer than the table, so a store past its end would land on sentinels.
         const std::size_t length = expected.size() + 10;
         std::vector<int> odd(length, sentinel), even(length, sentinel), hyp(length, sentinel);
