@@ -106,9 +106,14 @@ void exchange(int column[], int i, int j) {
 
 void sort_by_hypotenuse(int odd_leg[], int even_leg[], int hypotenuse[], int count) {
     for (int i = 1; i < count; ++i) {
+        // hypotenuse[i] kept in a register: the compiler cannot know that the legs' columns
+        // never overlap it, and would read it back after every exchange.
+        int at_i = hypotenuse[i];
         for (int j = i + 1; j <= count; ++j) {
-            if (hypotenuse[i] > hypotenuse[j]) {
-                exchange(hypotenuse, i, j);
+            if (at_i > hypotenuse[j]) {
+                const int smaller = hypotenuse[j];
+                hypotenuse[j] = at_i;
+                hypotenuse[i] = at_i = smaller;
                 exchange(odd_leg, i, j);
                 exchange(even_leg, i, j);
             }
