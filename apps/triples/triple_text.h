@@ -22,14 +22,14 @@ enum class LineStyle { plain, padded };
 /// Returns the number of lines.
 int write_triple_list(std::FILE* out, int bound, LineStyle style, const char* program);
 
-/// The largest bound triples_sorted takes. Its exchange sort makes about n²/2 comparisons and
-/// 0.04 n² exchanges for n triples: about a second for the 31819 triples below this bound,
-/// minutes at 10^6.
-constexpr int max_sorted_bound = 200000;
+/// The largest bound triples_sorted takes: it keeps every triple below its bound, 12 bytes
+/// each, and about twice that again while sorting; the 1591579 triples below this bound take
+/// about 60 MB.
+constexpr int max_sorted_bound = 10000000;
 
-/// Slots of each column of the sorted table: slot 0 is never used, so it holds the 31819
+/// Slots of each column of the sorted table: slot 0 is never used, so it holds the 1591579
 /// triples below max_sorted_bound.
-constexpr int table_slots = 31820;
+constexpr int table_slots = 1591580;
 
 /// Only hypotenuses up to this value make the filtered listing by default.
 constexpr int listed_hypotenuse_max = 100;
@@ -40,8 +40,14 @@ constexpr int listed_hypotenuse_max = 100;
 int store_triple_list(std::FILE* out, int bound, int odd_leg[], int even_leg[], int hypotenuse[],
                       const char* program);
 
-/// Exchange sort of slots 1..count by ascending hypotenuse, moving the three columns together.
-/// Equal hypotenuses keep whatever order the exchanges leave, not necessarily production order.
+/// Exchange sort of slots 1..count by ascending hypotenuse, moving the three columns together:
+/// for i = 1 .. count - 1, for j = i + 1 .. count, slots i and j are exchanged when
+/// hypotenuse[i] > hypotenuse[j]. Equal hypotenuses keep whatever order the exchanges leave,
+/// not necessarily production order. About count²/2 comparisons.
+void exchange_sort_by_hypotenuse(int odd_leg[], int even_leg[], int hypotenuse[], int count);
+
+/// The same order as exchange_sort_by_hypotenuse, ties included, in O(count log count) time
+/// and about 6 ints of working memory per slot.
 void sort_by_hypotenuse(int odd_leg[], int even_leg[], int hypotenuse[], int count);
 
 /// Writes two newlines, then a sorted_line_format line, numbered by slot, for every slot of

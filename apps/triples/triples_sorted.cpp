@@ -13,23 +13,24 @@ constexpr char program_name[] = "triples_sorted";
 constexpr char help[] =
     "Usage: triples_sorted [OPTION]...\n"
     "List the primitive Pythagorean triples with hypotenuse below B as they are generated, then,\n"
-    "after a line of input, sort them by hypotenuse with an exchange sort and list those with\n"
-    "hypotenuse up to H, each numbered by its place in the sorted table; then wait for another\n"
-    "line.\n"
+    "after a line of input, sort them by hypotenuse and list those with hypotenuse up to H, each\n"
+    "numbered by its place in the sorted table; then wait for another line. Equal hypotenuses\n"
+    "stand in the order an exchange sort leaves them, not always in the order generated.\n"
     "\n"
-    "  --below B     the hypotenuse bound, not included (default 1000; 1 to 200000)\n"
+    "  --below B     the hypotenuse bound, not included (default 1000; 1 to 10000000)\n"
     "  --upto H      the largest hypotenuse listed after the sort (default 100; 0 to 2147483647)\n"
     "  --help        print this help and end\n"
     "  --version     print the version and end\n"
     "\n"
-    "B stops at 200000 because the exchange sort's time grows with the square of the number\n"
-    "of triples: about a second for the 31819 triples below 200000, minutes below 10^6.\n"
+    "B stops at 10000000 because every triple below it is kept in memory for the sort: the\n"
+    "1591579 triples below 10000000 take about 60 MB while they are sorted.\n"
     "\n"
     "Exit status: 0 on success, 1 if the output cannot be written, 2 for a wrong command line.\n";
 
-static_assert(max_sorted_bound == 200000, "the help text states the limit");
+static_assert(max_sorted_bound == 10000000, "the help text states the limit");
 
-// The table lives for the whole run; static, since at the largest bound it is 380 KB.
+// The table lives for the whole run; static, since at the largest bound it is 19 MB (pages
+// that are never written take no memory).
 int odd_leg[table_slots];
 int even_leg[table_slots];
 int hypotenuse[table_slots];

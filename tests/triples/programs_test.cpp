@@ -116,14 +116,17 @@ TEST(TriplesSorted, AnyBoundAndListedHypotenuse) {
         {1000, 2147483647},
         {5000, 1105},   // 1105 has four triples
         {20000, 5000},
-        {max_sorted_bound, 2000},
-        {max_sorted_bound, max_sorted_bound},  // all 31819
+        {200000, 2000},
+        {200000, 200000},  // all 31819
+        {max_sorted_bound, 0},  // 1591579 stored, none listed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("--below " + std::to_string(c.bound) + " --upto " + std::to_string(c.upto));
         const std::vector<reference::Found> generated = reference::primitive_triples_from_tree(c.bound);
         std::string expected = reference::listing(generated, "\n%d : %d  %d  %d ") + "\n\n";
-        const std::vector<reference::Found> sorted = reference::exchange_sorted(generated);
+        // None listed: the exchange sort of 1.6 million triples would take hours.
+        const std::vector<reference::Found> sorted =
+            c.upto == 0 ? std::vector<reference::Found>{} : reference::exchange_sorted(generated);
         char line[64];
         for (std::size_t i = 0; i < sorted.size(); ++i) {
             if (sorted[i].hypotenuse > c.upto) continue;
