@@ -1,10 +1,7 @@
 #include "triple_text.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <numeric>
-#include <vector>
 
 #include "output_check.h"
 
@@ -95,103 +92,6 @@ int store_triple_list(std::FILE* out, int bound, int odd_leg[], int even_leg[], 
     });
     writer.write_block();
     return produced < table_slots ? produced : table_slots - 1;
-}
-
-namespace {
-
-void exchange(int column[], int i, int j) {
-    const int kept = column[i];
-    column[i] = column[j];
-    column[j] = kept;
-}
-
-}  // namespace
-
-void exchange_sort_by_hypotenuse(int odd_leg[], int even_leg[], int hypotenuse[], int count) {
-    for (int i = 1; i < count; ++i) {
-        // hypotenuse[i] kept in a register: the compiler cannot know that the legs' columns
-        // never overlap it, and would read it back after every exchange.
-        int at_i = hypotenuse[i];
-        for (int j = i + 1; j <= count; ++j) {
-            if (at_i > hypotenuse[j]) {
-                const int smaller = hypotenuse[j];
-                hypotenuse[j] = at_i;
-                hypotenuse[i] = at_i = smaller;
-                exchange(odd_leg, i, j);
-                exchange(even_leg, i, j);
-            }
-        }
-    }
-}
-
-// Why this leaves exactly the exchange sort's order.
-//
-// 1. The exchange sort is the sequence of steps X(i, j) = "exchange slots i and j if
-//    hypotenuse[i] > hypotenuse[j]" for i = 1 .. count - 1, j = i + 1 .. count. Taking them
-//    column by column instead (for j = 2 .. count, for i = 1 .. j - 1) gives the same result:
-//    a pair of steps that the two orders put the other way round is X(i, j) and X(i', j') with
-//    i < i' and j' < j, so i < i' < j' < j, and the two touch four different slots. Steps on
-//    different slots commute, and any two orders of the same steps that differ only in such
-//    pairs lead one into the other by exchanging neighbours.
-// 2. The steps of the columns up to j - 1 are the exchange sort of slots 1 .. j - 1 alone, so
-//    column j starts with those slots sorted. Column j carries the new triple x along them:
-//    a slot is exchanged only when it is strictly greater than what is carried. So x goes
-//    behind every triple with hypotenuse <= x's, and in each run of equal hypotenuses greater
-//    than x's only the run's first triple is taken out; it goes into the place of the next
-//    run's first, and the last run's first goes into slot j. In each such run the first triple
-//    moves to the run's end; every other run stays as it was.
-// 3. So the triples with one hypotenuse w end in this order: take the table in production
-//    order, put each triple with hypotenuse w at the end of w's queue, and turn the queue by
-//    one (first to last) for each triple with a smaller hypotenuse. Between two arrivals of w,
-//    or after the last, that is a count of smaller hypotenuses, read off a Fenwick tree.
-// The cross-check against the literal exchange sort is in the tests.
-void sort_by_hypotenuse(int odd_leg[], int even_leg[], int hypotenuse[], int count) {
-    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
-    // Slots by hypotenuse, and within one hypotenuse in production order.
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 1);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return hypotenuse[a] < hypotenuse[b]; });
-
-    // smaller[k]: how many hypotenuses are smaller than slot k's, which is where its run of
-    // equal hypotenuses starts in `order`.
-    std::vector<int> smaller(n + 1);
-    for (std::size_t p = 0; p < n; ++p) {
-        const bool same = p > 0 && hypotenuse[order[p]] == hypotenuse[order[p - 1]];
-        smaller[order[p]] = same ? smaller[order[p - 1]] : static_cast<int>(p);
-    }
-    // earlier_smaller[k]: how many slots before k have a smaller hypotenuse.
-    std::vector<int> tree(n + 1), earlier_smaller(n + 1);
-    for (int k = 1; k <= count; ++k) {
-        int below = 0;
-        for (int i = smaller[k]; i > 0; i -= i & -i) below += tree[i];
-        earlier_smaller[k] = below;
-        for (int i = smaller[k] + 1; i <= count; i += i & -i) ++tree[i];
-    }
-
-    // Each run's queue is built in place in `placed`, its final part of the table.
-    std::vector<int> placed(n);
-    auto turn = [&](std::size_t first, std::size_t size, int times) {
-        const std::size_t by = size > 0 ? static_cast<std::size_t>(times) % size : 0;
-        std::rotate(placed.begin() + first, placed.begin() + first + by, placed.begin() + first + size);
-    };
-    for (std::size_t first = 0; first < n;) {
-        std::size_t size = 0;
-        int previous = 0;
-        for (; first + size < n && hypotenuse[order[first + size]] == hypotenuse[order[first]]; ++size) {
-            const int k = order[first + size];
-            if (size > 0) turn(first, size, earlier_smaller[k] - earlier_smaller[previous]);
-            placed[first + size] = k;
-            previous = k;
-        }
-        turn(first, size, smaller[previous] - earlier_smaller[previous]);  // those after the last
-        first += size;
-    }
-
-    std::vector<int> column(n);
-    for (int* values : {hypotenuse, odd_leg, even_leg}) {
-        for (std::size_t p = 0; p < n; ++p) column[p] = values[placed[p]];
-        std::copy(column.begin(), column.end(), values + 1);
-    }
 }
 
 void write_short_hypotenuses(std::FILE* out, const int odd_leg[], const int even_leg[],

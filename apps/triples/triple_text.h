@@ -23,8 +23,8 @@ enum class LineStyle { plain, padded };
 int write_triple_list(std::FILE* out, int bound, LineStyle style, const char* program);
 
 /// The largest bound triples_sorted takes: it keeps every triple below its bound, 12 bytes
-/// each, and about twice that again while sorting; the 1591579 triples below this bound take
-/// about 60 MB.
+/// each, and 20 bytes more for each while sorting; the 1591579 triples below this bound take
+/// about 50 MB.
 constexpr int max_sorted_bound = 10000000;
 
 /// Slots of each column of the sorted table: slot 0 is never used, so it holds the 1591579
@@ -47,7 +47,7 @@ int store_triple_list(std::FILE* out, int bound, int odd_leg[], int even_leg[], 
 void exchange_sort_by_hypotenuse(int odd_leg[], int even_leg[], int hypotenuse[], int count);
 
 /// The same order as exchange_sort_by_hypotenuse, ties included, in O(count log count) time
-/// and about 6 ints of working memory per slot.
+/// with static working storage of 5 ints per slot. Needs count < table_slots.
 void sort_by_hypotenuse(int odd_leg[], int even_leg[], int hypotenuse[], int count);
 
 /// Writes two newlines, then a sorted_line_format line, numbered by slot, for every slot of

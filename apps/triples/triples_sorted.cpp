@@ -23,7 +23,7 @@ constexpr char help[] =
     "  --version     print the version and end\n"
     "\n"
     "B stops at 10000000 because every triple below it is kept in memory for the sort: the\n"
-    "1591579 triples below 10000000 take about 60 MB while they are sorted.\n"
+    "1591579 triples below 10000000 take about 50 MB while they are sorted.\n"
     "\n"
     "Exit status: 0 on success, 1 if the output cannot be written, 2 for a wrong command line.\n";
 
