@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds what is needed and starts one of the suite's programs: ./run.sh [program]
+# Builds what is needed and starts one of the suite's programs: ./run.sh [program [option]...]
 set -eu
 cd "$(dirname "$0")"
 
 programs=(trisum_view trigrid_view trisum_pairs triples_1000 triples_10000 triples_sorted)
 name=${1:-trisum_view}
+[ $# -eq 0 ] || shift  # the rest is the program's command line
 if ! printf '%s\n' "${programs[@]}" | grep -qx -- "$name"; then
   echo "unknown program: $name" >&2
   echo "programs: ${programs[*]}" >&2
@@ -15,4 +16,4 @@ tools/install-deps.sh
 # Configuring every time is quick and picks up programs added since the last build.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel --target "$name" >/dev/null
-exec "build/bin/$name"
+exec "build/bin/$name" "$@"

@@ -15,7 +15,7 @@ SDL_Surface* make_surface() {
 
 void BM_grids_canvas(benchmark::State& state) {
     screen = make_surface();
-    int tri_residue[residue_modulus];
+    int tri_residue[max_modulus];
     build_tri_residue(tri_residue);
     build_grey_ramp();
     for (auto _ : state) {
@@ -34,10 +34,10 @@ BENCHMARK(BM_grids_canvas);
 template <bool parity>
 [[gnu::noinline]] void paint_plain(Uint8* pixels, int pitch, int origin_x, int origin_y,
                                  const int* tri_residue, const Uint32* palette) {
-    for (int i = 0; i < grid_cells; ++i)
-        for (int j = 0; j < grid_cells; ++j) {
+    for (int i = 0; i < default_modulus; ++i)
+        for (int j = 0; j < default_modulus; ++j) {
             int k = tri_residue[j] + tri_residue[i];
-            if (k > residue_modulus - 1) k -= residue_modulus;
+            if (k > default_modulus - 1) k -= default_modulus;
             const Uint32 value = palette[parity ? k % 2 : k];
             const int x0 = origin_x + cell_size * i;
             const int y0 = origin_y + cell_size * j;
@@ -50,10 +50,10 @@ template <bool parity>
 void BM_grids_plain_stores(benchmark::State& state) {
     SDL_Surface* surface = make_surface();
     screen = surface;  // only for the palette's colour mapping
-    int tri_residue[residue_modulus];
+    int tri_residue[max_modulus];
     build_tri_residue(tri_residue);
     build_grey_ramp();
-    Uint32 palette[residue_modulus];
+    Uint32 palette[max_modulus];
     std::memcpy(palette, grey_palette, sizeof palette);
     Uint8* pixels = static_cast<Uint8*>(surface->pixels);
     const int pitch = surface->pitch;
@@ -61,7 +61,7 @@ void BM_grids_plain_stores(benchmark::State& state) {
         paint_plain<false>(pixels, pitch, grey_grid_x, grey_grid_y, tri_residue, palette);
         palette[0] = SDL_MapRGB(surface->format, 0, 0, 0);
         palette[1] = SDL_MapRGB(surface->format, 255, 255, 255);
-        paint_plain<true>(pixels, pitch, parity_grid_x, parity_grid_y, tri_residue, palette);
+        paint_plain<true>(pixels, pitch, parity_grid_x(), parity_grid_y, tri_residue, palette);
         benchmark::ClobberMemory();
     }
     SDL_FreeSurface(surface);

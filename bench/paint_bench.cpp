@@ -29,7 +29,7 @@ inline void store_cell(Uint32* pixels, int stride, int cx, int cy, Uint32 value)
 }
 
 inline int reduce(int n) {
-    while (n > colour_count - 1) n -= colour_count;
+    while (n > default_colour_count - 1) n -= default_colour_count;
     return n;
 }
 

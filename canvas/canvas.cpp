@@ -94,7 +94,7 @@ bool fail(const char* program_name, const char* what, const char* detail) {
     return false;
 }
 
-bool open_video(const char* program_name) {
+bool open_video(const char* program_name, SDL_Surface* (*make_icon)()) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return fail(program_name, "SDL_Init failed", SDL_GetError());
     // With no display SDL falls back to a video driver that shows nothing and delivers no
@@ -108,14 +108,17 @@ bool open_video(const char* program_name) {
         return fail(program_name, "cannot open a window", detail);
     }
     SDL_WM_SetCaption(program_name, program_name);
+    SDL_Surface* icon = make_icon != nullptr ? make_icon() : nullptr;
+    if (icon != nullptr) SDL_WM_SetIcon(icon, nullptr);
     screen = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    SDL_FreeSurface(icon);
     if (screen == nullptr) return fail(program_name, "SDL_SetVideoMode failed", SDL_GetError());
     return true;
 }
 
 }  // namespace
 
-bool open_screen(const char* program_name) {
+bool open_screen(const char* program_name, SDL_Surface* (*make_icon)()) {
     // A fixed window painted twice needs no OpenGL: SDL's software framebuffer starts in a
     // third of the time and a seventh of the memory. A user's own setting of either wins.
     setenv("SDL_RENDER_DRIVER", "software", 0);
@@ -127,7 +130,7 @@ bool open_screen(const char* program_name) {
     sigemptyset(&stops);
     for (int sig : stop_signals) sigaddset(&stops, sig);
     sigprocmask(SIG_BLOCK, &stops, &previous);
-    const bool opened = open_video(program_name);
+    const bool opened = open_video(program_name, make_icon);
     restore_stop_signals();
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return opened;

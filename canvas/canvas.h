@@ -85,8 +85,9 @@ void wait_key_or_quit();
 /// (they end the program at once) instead of becoming quit requests. On failure it prints one
 /// line "<program_name>: <what failed>: <why>" on standard error, shuts SDL down and returns
 /// false; nothing has been drawn then. No display counts as a failure, even where SDL would
-/// carry on with a video driver that shows nothing.
-bool open_screen(const char* program_name);
+/// carry on with a video driver that shows nothing. `make_icon`, if given, makes the window's
+/// icon (set before the video mode, as SDL requires); a null icon leaves the window without one.
+bool open_screen(const char* program_name, SDL_Surface* (*make_icon)() = nullptr);
 
 /// Shuts SDL down, which closes the window: the program's last step. Not registered at exit,
 /// since on a lost display Xlib ends the process from inside SDL, and SDL's shutdown would

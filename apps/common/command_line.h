@@ -138,4 +138,10 @@ inline void parse(int argc, char** argv, const Program& program, const Option* o
     if (optind < argc) detail::usage_error(program, "unexpected argument '%s'", argv[optind]);
 }
 
+/// For a program's own check of a value after parse: prints "<name>: " and `what` (a printf
+/// format with one %s, given `value`), then the hint line, and ends with status 2.
+[[noreturn]] inline void usage_error(const Program& program, const char* what, const char* value) {
+    detail::usage_error(program, what, value);
+}
+
 }  // namespace command_line

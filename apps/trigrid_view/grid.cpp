@@ -2,15 +2,16 @@
 
 #include "canvas.h"
 
-Uint32 grey_palette[residue_modulus];
+Uint32 grey_palette[max_modulus];
+int residue_modulus = default_modulus;
 int grid_origin_x = 0;
 int grid_origin_y = 0;
 
 namespace {
 
-// Both addends are below 191, so one subtraction reduces the sum.
-int reduce_once(int value) {
-    return value > residue_modulus - 1 ? value - residue_modulus : value;
+// Both addends are below the modulus, so one subtraction reduces the sum.
+int reduce_once(int value, int modulus) {
+    return value > modulus - 1 ? value - modulus : value;
 }
 
 Uint32 map_grey(int level) {
@@ -22,22 +23,24 @@ Uint32 map_grey(int level) {
 // cell(x0, y0, value) at its top-left pixel. Out of line, so that the loops of each writer (see
 // paint_grid) get all the registers to themselves.
 template <class Colour, class Cell>
-[[gnu::noinline]] void each_grid_cell(const int tri_residue[residue_modulus], int origin_x,
+[[gnu::noinline]] void each_grid_cell(const int tri_residue[max_modulus], int origin_x,
                                     int origin_y, Colour colour, Cell cell) {
-    for (int i = 0; i < grid_cells; ++i)
-        for (int j = 0; j < grid_cells; ++j)
+    // In a local: a pixel store might change the global for all the compiler knows.
+    const int cells = residue_modulus;
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j)
             cell(origin_x + cell_size * i, origin_y + cell_size * j,
-                 colour(reduce_once(tri_residue[j] + tri_residue[i])));
+                 colour(reduce_once(tri_residue[j] + tri_residue[i], cells)));
 }
 
 // One grid at the grid origin, with `screen`'s layout and the origin read once. Where the
 // surface holds the whole grid its bounds are checked here, once, and every cell is plain
 // stores; otherwise each cell is checked as plot_grid_cell checks it.
 template <class Colour>
-void paint_grid(const int tri_residue[residue_modulus], Colour colour) {
+void paint_grid(const int tri_residue[max_modulus], Colour colour) {
     const PixelRows rows = screen_rows();
     const int x = grid_origin_x, y = grid_origin_y;
-    constexpr int side = cell_size * grid_cells;
+    const int side = cell_size * residue_modulus;
     if (holds_block(rows, x, y, side, side))
         each_grid_cell(tri_residue, x, y, colour, [rows](int x0, int y0, Uint32 value) {
             store_grid_cell(rows, x0, y0, value);
@@ -50,15 +53,17 @@ void paint_grid(const int tri_residue[residue_modulus], Colour colour) {
 
 }  // namespace
 
-void build_tri_residue(int tri_residue[residue_modulus]) {
+void build_tri_residue(int tri_residue[max_modulus]) {
     tri_residue[0] = 0;
-    for (int n = 1; n < residue_modulus; ++n) tri_residue[n] = reduce_once(tri_residue[n - 1] + n);
+    for (int n = 1; n < residue_modulus; ++n)
+        tri_residue[n] = reduce_once(tri_residue[n - 1] + n, residue_modulus);
 }
 
 void build_grey_ramp() {
     // Multiplying first keeps the fraction: 3 * 255 / 190 = 4, where 3 / 190 * 255 = 0.
+    const int top = residue_modulus - 1;
     for (int i = 0; i < residue_modulus; ++i)
-        grey_palette[i] = map_grey(i * 255 / (residue_modulus - 1));
+        grey_palette[i] = map_grey(i * 255 / top);
 }
 
 void use_black_and_white() {
@@ -66,15 +71,15 @@ void use_black_and_white() {
     grey_palette[1] = map_grey(255);
 }
 
-void paint_grey_grid(const int tri_residue[residue_modulus]) {
+void paint_grey_grid(const int tri_residue[max_modulus]) {
     grid_origin_x = grey_grid_x;
     grid_origin_y = grey_grid_y;
     paint_grid(tri_residue, [](int k) { return grey_palette[k]; });
 }
 
-void paint_parity_grid(const int tri_residue[residue_modulus]) {
-    grid_origin_x = parity_grid_x;
+void paint_parity_grid(const int tri_residue[max_modulus]) {
+    grid_origin_x = parity_grid_x();
     grid_origin_y = parity_grid_y;
-    // The parity of the residue, not of T(i) + T(j): taking away the odd 191 flips it.
+    // The parity of the residue, not of T(i) + T(j): taking away an odd modulus flips it.
     paint_grid(tri_residue, [](int k) { return grey_palette[k % 2]; });
 }

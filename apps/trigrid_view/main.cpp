@@ -1,13 +1,78 @@
 // trigrid_view: (T(i) + T(j)) mod 191 on a 191 x 191 grid in grey levels, beside the same grid
-// in black and white by the parity of the residue.
-#include "canvas.h"
-#include "grid.h"
+// in black and white by the parity of the residue. The modulus, and a folder to save the
+// picture in instead, come from the command line.
+#include <cstdio>
 
-int main(int, char**) {
-    if (!open_screen("trigrid_view")) return 1;
+#include "canvas.h"
+#include "command_line.h"
+#include "grid.h"
+#include "icon.h"
+#include "png_file.h"
+
+namespace {
+
+constexpr command_line::Program program{"trigrid_view", R"(Usage: trigrid_view [OPTION]...
+Show (T(i) + T(j)) mod M, T(n) = n(n + 1)/2, on an M x M grid in M grey levels,
+beside the same grid in black and white by the parity of the residue, until a
+key is pressed or the window is closed.
+
+  --modulus M   M from 2 to 191 (default: 191)
+  --save DIR    open no window: write the picture to DIR/trigrid_view.png
+                (800 x 600, RGB) and end
+  --help        display this help and exit
+  --version     output version information and exit
+
+Exit status: 0 when done, 1 when no window can be opened or the picture cannot
+be written, 2 for a mistake on the command line.
+)"};
+
+// The folder to save the picture in, or nullptr to show it in a window; sets the modulus.
+const char* read_command_line(int argc, char** argv) {
+    unsigned long long modulus = default_modulus;
+    const char* save_folder = nullptr;
+    const command_line::Option options[] = {
+        command_line::number_option("modulus", &modulus, 2, max_modulus),
+        command_line::text_option("save", &save_folder),
+    };
+    command_line::parse(argc, argv, program, options, 2);
+    if (save_folder != nullptr && *save_folder == '\0')
+        command_line::usage_error(program, "no folder for --save: '%s'", save_folder);
+    residue_modulus = static_cast<int>(modulus);
+    return save_folder;
+}
+
+// Both grids painted as in the window into a surface of their own and written to `folder`;
+// no display is needed.
+int save_grids(const char* folder) {
+    screen = make_picture_surface(800, 600);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "%s: cannot make a surface to paint in: %s\n", program.name,
+                     SDL_GetError());
+        return 1;
+    }
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+    int tri_residue[max_modulus];
+    build_tri_residue(tri_residue);
+    build_grey_ramp();
+    paint_grey_grid(tri_residue);
+    use_black_and_white();
+    paint_parity_grid(tri_residue);
+    const bool saved = save_picture(program.name, screen, folder, "trigrid_view.png");
+    SDL_FreeSurface(screen);
+    screen = nullptr;
+    return saved ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* save_folder = read_command_line(argc, argv);
+    if (save_folder != nullptr) return save_grids(save_folder);
+
+    if (!open_screen("trigrid_view", trigrid_window_icon)) return 1;
     const Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
     SDL_FillRect(screen, nullptr, white);
-    int tri_residue[residue_modulus];
+    int tri_residue[max_modulus];
     build_tri_residue(tri_residue);
     build_grey_ramp();
 

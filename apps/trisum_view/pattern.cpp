@@ -1,12 +1,14 @@
 #include "pattern.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "canvas.h"
 
 Uint32 white;
 Uint32 black;
-Uint32 palette[colour_count];
+Uint32 palette[max_colour_count];
+int colour_count = default_colour_count;
 
 namespace {
 
@@ -14,22 +16,36 @@ namespace {
 constexpr int frame_reach = 25 * cell_size;
 constexpr int square_half = frame_reach / 2;  // 87: side 175 pixels, corners included
 
-// Residue by subtraction: the values stay below 2100, so a few subtractions are all it takes
-// and no division is needed.
-int reduce(int n) {
-    while (n > colour_count - 1) n -= colour_count;
+// Residue by subtraction: the values stay below 2100, so for the default 25 a few
+// subtractions are all it takes and no division is needed. `modulus` is an int, or the default
+// as a constant, with which the compiler folds the loop into a few instructions.
+template <class Modulus>
+int reduce(int n, Modulus modulus) {
+    while (n > modulus - 1) n -= modulus;
     return n;
 }
 
-// The cells of each picture, each written by `cell`(cx, cy, value). Out of line, so that the
-// loops of each writer (see paint_cells) get all the registers to themselves.
-template <class Cell>
-[[gnu::noinline]] void picture_1_cells(Cell cell) {
+using DefaultModulus = std::integral_constant<int, default_colour_count>;
+
+// Calls cells(modulus) with colour_count, as a constant where it is the default.
+template <class Cells>
+void with_modulus(Cells cells) {
+    if (colour_count == default_colour_count)
+        cells(DefaultModulus{});
+    else
+        cells(colour_count);
+}
+
+// The cells of each picture, each written by `cell`(cx, cy, value), coloured mod `modulus`.
+// Out of line, so that the loops of each writer (see paint_cells) get all the registers to
+// themselves.
+template <class Cell, class Modulus>
+[[gnu::noinline]] void picture_1_cells(Cell cell, Modulus modulus) {
     for (int x = 0; x < quadrant_columns; ++x) {
         for (int y = 0; y < quadrant_rows; ++y) {
             if ((x + y) % 2 == 0) continue;
             // One of x, y is odd, the other even: x^2 + y^2 leaves 1 mod 4, the division is exact.
-            const Uint32 p = palette[reduce((x * x + y * y - 1) / 4)];
+            const Uint32 p = palette[reduce((x * x + y * y - 1) / 4, modulus)];
             // On the axes (x = 0 or y = 0) two of these are the same cell, painted twice.
             cell(x, y, p);
             cell(-x, y, p);
@@ -39,8 +55,8 @@ template <class Cell>
     }
 }
 
-template <class Cell>
-[[gnu::noinline]] void picture_2_cells(Cell cell) {
+template <class Cell, class Modulus>
+[[gnu::noinline]] void picture_2_cells(Cell cell, Modulus modulus) {
     // T(0) ... T(49) as running sums.
     int triangular[quadrant_columns];
     triangular[0] = 0;
@@ -48,7 +64,7 @@ template <class Cell>
 
     for (int x = 0; x < quadrant_columns; ++x) {
         for (int y = 0; y < quadrant_rows; ++y) {
-            const Uint32 p = palette[reduce(triangular[x] + triangular[y])];
+            const Uint32 p = palette[reduce(triangular[x] + triangular[y], modulus)];
             // T(-n - 1) = T(n): the mirror of column x is column -x - 1, so the four quadrants
             // tile the lattice and no cell is painted twice.
             cell(x, y, p);
@@ -81,18 +97,20 @@ void map_colours() {
 
 void make_palette(unsigned seed) {
     std::srand(seed);
-    for (Uint32& entry : palette) {
+    for (int k = 0; k < colour_count; ++k) {
         const int blue = std::rand() % 250;
         const int green = std::rand() % 250;
         const int red = std::rand() % 250;
-        entry = SDL_MapRGB(screen->format, static_cast<Uint8>(red), static_cast<Uint8>(green),
+        palette[k] = SDL_MapRGB(screen->format, static_cast<Uint8>(red), static_cast<Uint8>(green),
                            static_cast<Uint8>(blue));
     }
 }
 
 void paint_picture_1() {
     constexpr int reach_x = quadrant_columns - 1, reach_y = quadrant_rows - 1;
-    paint_cells(-reach_x, reach_x, -reach_y, reach_y, [](auto cell) { picture_1_cells(cell); });
+    paint_cells(-reach_x, reach_x, -reach_y, reach_y, [](auto cell) {
+        with_modulus([&](auto modulus) { picture_1_cells(cell, modulus); });
+    });
     draw_line(centre_x + frame_reach, centre_y, centre_x, centre_y - frame_reach, black);
     draw_line(centre_x - frame_reach, centre_y, centre_x, centre_y - frame_reach, black);
     draw_line(centre_x + frame_reach, centre_y, centre_x, centre_y + frame_reach, black);
@@ -101,7 +119,9 @@ void paint_picture_1() {
 
 void paint_picture_2() {
     paint_cells(-quadrant_columns, quadrant_columns - 1, -quadrant_rows, quadrant_rows - 1,
-                [](auto cell) { picture_2_cells(cell); });
+                [](auto cell) {
+                    with_modulus([&](auto modulus) { picture_2_cells(cell, modulus); });
+                });
     draw_rect(centre_x - square_half, centre_y - square_half, centre_x + square_half,
               centre_y + square_half, black);
 }

@@ -15,20 +15,27 @@ constexpr int centre_y = 300;
 constexpr int quadrant_columns = 50;
 constexpr int quadrant_rows = 40;
 
-constexpr int colour_count = 25;
+constexpr int default_colour_count = 25;
+constexpr int max_colour_count = 250;
+
+/// The modulus of the cells' residues, and so the number of palette entries in use:
+/// 2 ... max_colour_count, default_colour_count unless the program sets it before make_palette.
+extern int colour_count;
 
 /// The background and the frame lines, mapped to `screen`'s format by map_colours().
 extern Uint32 white;
 extern Uint32 black;
 
-/// The random colours of the cells, indexed by a residue mod colour_count.
-extern Uint32 palette[colour_count];
+/// The random colours of the cells, indexed by a residue mod colour_count; entries from
+/// colour_count on are unused.
+extern Uint32 palette[max_colour_count];
 
 /// Maps white and black with `screen`'s pixel format.
 void map_colours();
 
-/// Seeds rand() with `seed`, then makes each palette entry from three rand() draws
-/// (blue, green, red, each reduced to 0 ... 249, so no entry can be the white background).
+/// Seeds rand() with `seed`, then makes each of the colour_count palette entries from three
+/// rand() draws (blue, green, red, each reduced to 0 ... 249, so no entry can be the white
+/// background).
 void make_palette(unsigned seed);
 
 /// Screen x of the left column and y of the top row of cell (cx, cy).
@@ -66,10 +73,11 @@ inline void plot_cell(int cx, int cy, Uint32 value) {
 }
 
 /// Picture 1: the cells with odd cx + cy, |cx| <= 49, |cy| <= 39, coloured by
-/// (cx^2 + cy^2 - 1) / 4 mod 25, then a black diamond with vertices 175 pixels from the centre.
-/// Touches only x 57 ... 749, y 21 ... 573.
+/// (cx^2 + cy^2 - 1) / 4 mod colour_count, then a black diamond with vertices 175 pixels from
+/// the centre. Touches only x 57 ... 749, y 21 ... 573.
 void paint_picture_1();
 
-/// Picture 2: every cell with -50 <= cx <= 49, -40 <= cy <= 39, coloured by T(cx) + T(cy) mod 25,
-/// then a black square of side 175 about the centre. Covers x 50 ... 749, y 21 ... 580 completely.
+/// Picture 2: every cell with -50 <= cx <= 49, -40 <= cy <= 39, coloured by T(cx) + T(cy) mod
+/// colour_count, then a black square of side 175 about the centre. Covers x 50 ... 749,
+/// y 21 ... 580 completely.
 void paint_picture_2();

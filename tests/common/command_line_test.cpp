@@ -2,6 +2,7 @@
 // each kind of mistake ending the program with status 2 and the two lines on standard error.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <string>
 #include <vector>
@@ -52,6 +53,33 @@ struct Mistake {
 
 class CommandLineMistake : public testing::TestWithParam<Mistake> {};
 
+// "3_help_yes" for {"--help=yes"}, "6_below_minus5" for {"--below", "-5"}: the row's number keeps
+// the names apart, its words say which row it is (an option's dashes left out, other signs
+// spelt out, as a test name holds letters, digits and '_' only).
+std::string mistake_name(const testing::TestParamInfo<Mistake>& info) {
+    std::string name = std::to_string(info.index);
+    for (const std::string& word : info.param.words) {
+        std::size_t start = 0;
+        while (start < word.size() && word[start] == '-' && start < 2) ++start;
+        if (start == word.size() || !std::isalpha(static_cast<unsigned char>(word[start])))
+            start = 0;
+        name += '_';
+        for (char c : word.substr(start)) {
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+            else if (c == '+')
+                name += "plus";
+            else if (c == '-')
+                name += "minus";
+            else if (c == ' ')
+                name += "space";
+            else
+                name += '_';
+        }
+    }
+    return name;
+}
+
 TEST_P(CommandLineMistake, EndsWithStatus2AndTheTwoLines) {
     const Mistake& m = GetParam();
     const std::string expected = std::string("^prog: ") + m.message +
@@ -78,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{{"--below", "99999999999999999999999"},
                 "--below 99999999999999999999999 is out of range \\(1 to 2147483647\\)"},
         Mistake{{"extra"}, "unexpected argument 'extra'"},
-        Mistake{{"--below=5", "--", "--below=6"}, "unexpected argument '--below=6'"}));
+        Mistake{{"--below=5", "--", "--below=6"}, "unexpected argument '--below=6'"}),
+    [](const testing::TestParamInfo<Mistake>& info) { return mistake_name(info); });
 
 TEST(CommandLine, HelpAndVersionPrintAndEndWithStatus0) {
     EXPECT_EXIT(parse({"--below=0", "--help"}), testing::ExitedWithCode(2), "out of range");

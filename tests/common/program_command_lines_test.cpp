@@ -86,7 +86,7 @@ TEST(ProgramCommandLines, MistakesAreUsageErrors) {
         for (const std::string& a : c.arguments) shown += " '" + a + "'";
         SCOPED_TRACE(shown);
         support::RunOptions options;
-        options.arguments = c.arguments;
+        options.args = c.arguments;
         options.close_stdin = false;
         options.timeout = 10s;
         const support::RunResult run = support::run_program(program_named(c.program).path, options);
@@ -147,7 +147,7 @@ TEST(ProgramCommandLines, HelpDescribesEveryOptionAndEndsAtOnce) {
         }
         // Standard output alone on a pipe: the same text, nothing on standard error.
         support::RunOptions options;
-        options.arguments = {"--help"};
+        options.args = {"--help"};
         options.close_stdin = false;
         const support::RunResult piped = support::run_program(p.path, options);
         EXPECT_EQ(piped.exit_code, 0);

@@ -3,7 +3,8 @@
 # listed, unpacked into a folder and run from there.
 # Usage: package_test.sh CHECK WORK BUILD SOURCE PACKAGE CPACK
 #   CHECK    build (makes WORK/out/*.deb and unpacks it into WORK/root; the others need it),
-#            contents, manual_pages, menu_entries, control, console_programs or viewers
+#            contents, manual_pages, menu_entries, control, console_programs, viewers, lintian,
+#            hardening, copyright, metainfo, icons or reproducible
 #   WORK     a folder of the tests' own
 #   BUILD    the build folder (its CPackConfig.cmake and bin/)
 #   SOURCE   the source folder
@@ -30,6 +31,7 @@ console_lines=(
   "triples_10000 1593"
   "triples_sorted 174"  # the 158 as generated, then the 16 up to hypotenuse 100
 )
+icon_sizes=(48x48 128x128)
 # Pages the package holds as links to another page (the two listers share one).
 page_links=("triples_10000 triples_1000")
 
@@ -37,6 +39,13 @@ deb() {
   local found=("$work"/out/*.deb)
   [ ${#found[@]} -eq 1 ] && [ -f "${found[0]}" ] || { echo "no single package in $work/out" >&2; exit 1; }
   echo "${found[0]}"
+}
+
+# The AppStream id of a viewer, as its record in the source names it.
+metainfo_id() {
+  local prefix
+  prefix=$(sed -n 's/^set(metainfo_id_prefix \(.*\))$/\1/p' "$source/packaging/CMakeLists.txt")
+  echo "$prefix.$1"
 }
 
 # The pictures the README shows, as the paths its links name.
@@ -74,7 +83,15 @@ check_contents() {
       expected+=("-rw-r--r-- root/root ./usr/share/man/man1/$p.1.gz")
     fi
   done
-  for p in "${viewers[@]}"; do expected+=("-rw-r--r-- root/root ./usr/share/applications/$p.desktop"); done
+  for p in "${viewers[@]}"; do
+    expected+=("-rw-r--r-- root/root ./usr/share/applications/$p.desktop")
+    expected+=("-rw-r--r-- root/root ./usr/share/metainfo/$(metainfo_id "$p").metainfo.xml")
+    local size
+    for size in "${icon_sizes[@]}"; do
+      expected+=("-rw-r--r-- root/root ./usr/share/icons/hicolor/$size/apps/$p.png")
+    done
+  done
+  expected+=("-rw-r--r-- root/root ./usr/share/doc/$package/copyright")
   expected+=("-rw-r--r-- root/root ./usr/share/doc/$package/README.md")
   expected+=("-rw-r--r-- root/root ./usr/share/doc/$package/changelog.gz")
   while read -r picture; do
@@ -128,7 +145,16 @@ check_menu_entries() {
     done
     grep -qE '^Name=.+' "$entry" || fail "$v: no Name"
     grep -qE '^Comment=.+' "$entry" || fail "$v: no Comment"
-    ! grep -q '^Icon=' "$entry" || fail "$v: has an Icon"
+    # The icon it names is in the package, in the hicolor theme's sizes, each of its size.
+    grep -qxF "Icon=$v" "$entry" || fail "$v: no line Icon=$v"
+    local size
+    for size in "${icon_sizes[@]}"; do
+      local icon=$root/usr/share/icons/hicolor/$size/apps/$v.png
+      [ -f "$icon" ] || { fail "$v: no icon $size"; continue; }
+      local found
+      found=$(identify -format '%wx%h' "$icon" 2>&1) || true
+      [ "$found" = "$size" ] || fail "$v: the $size icon is $found"
+    done
     [ -x "$root/usr/bin/$v" ] || fail "$v: Exec names no program of the package"
   done
 }
@@ -163,16 +189,32 @@ check_control() {
     fail "no changelog"
   fi
 
+  # Depends is what dpkg-shlibdeps finds the packaged programs need, nothing more or less.
+  local shlibdeps
+  shlibdeps=$(shlibdeps_of "$root"/usr/bin/*) || fail "dpkg-shlibdeps failed: $shlibdeps"
+  [ "$(dpkg-deb -f "$file" Depends)" = "$shlibdeps" ] ||
+    fail "Depends is '$(dpkg-deb -f "$file" Depends)', dpkg-shlibdeps says '$shlibdeps'"
+
   # Depends: "a (>= 1), b | c" as one name a line.
   local depends
   depends=$(dpkg-deb -f "$file" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -v '^$' || true)
   grep -qxE 'libsdl1\.2debian|libsdl1\.2-compat(-shim)?' <<<"$depends" ||
     fail "no dependency on the SDL 1.2 runtime: $(dpkg-deb -f "$file" Depends)"
+  grep -qxE 'libpng16-16(t64)?' <<<"$depends" ||
+    fail "no dependency on the PNG runtime (the viewers' --save): $(dpkg-deb -f "$file" Depends)"
   local name
   while read -r name; do
     [[ $name != *-dev ]] || fail "depends on a development package: $name"
     ! build_and_test_packages | grep -qxF "$name" || fail "depends on a build or test package: $name"
   done <<<"$depends"
+}
+
+# What dpkg-shlibdeps says the programs given need, as a Depends line; it wants a source
+# package's folder to run in. DEB_HOST_ARCH, where set, names the programs' architecture.
+shlibdeps_of() {
+  local tree=$work/shlibdeps
+  rm -rf "$tree" && mkdir -p "$tree/debian" && touch "$tree/debian/control"
+  (cd "$tree" && dpkg-shlibdeps -O "$@" 2>&1) | sed -n 's/^shlibs:Depends=//p;/dpkg-shlibdeps: error/p'
 }
 
 # Unpacked console programs print what the build's own print, with standard input at its end
@@ -212,9 +254,127 @@ check_viewers() {
   done
 }
 
+# lintian, pedantic and with its informational tags, finds nothing, and no tag is overridden.
+check_lintian() {
+  local report
+  # As root lintian says that it would rather not run so; that is no tag.
+  report=$(lintian --pedantic --display-info "$file" 2>&1 | grep -vx 'running with root privileges is not recommended!') ||
+    true
+  [ -z "$report" ] || fail "lintian: ${report//$'\n'/; }"
+  [ ! -e "$root/usr/share/lintian" ] || fail "the package holds lintian overrides"
+}
+
+# Every program is a position-independent executable with read-only relocations bound at once,
+# fortified, and carries no .comment section.
+check_hardening() {
+  local p line
+  for p in "${programs[@]}"; do
+    local exe=$root/usr/bin/$p report
+    report=$(hardening-check "$exe" 2>&1) || true
+    for line in "Position Independent Executable: yes" "Read-only relocations: yes" "Immediate binding: yes"; do
+      grep -qF " $line" <<<"$report" || fail "$p: hardening-check does not say '$line': ${report//$'\n'/; }"
+    done
+    grep -qE ' Fortify Source functions: (yes|unknown, no protectable libc functions used)' <<<"$report" ||
+      fail "$p: not fortified: $(grep Fortify <<<"$report")"
+    ! readelf -S "$exe" | grep -qF .comment || fail "$p: has a .comment section"
+  done
+}
+
+# The copyright file is machine-readable (DEP-5) and gives every file the project's licence,
+# the MIT licence (Expat), with its text.
+check_copyright() {
+  local copyright=$root/usr/share/doc/$package/copyright
+  [ -f "$copyright" ] || { fail "no copyright file"; return; }
+  local report
+  # Debian's own python, which python3-debian extends (not one a user put first in PATH).
+  report=$(/usr/bin/python3 - "$copyright" <<'PY' 2>&1
+import sys
+from debian import copyright as dep5
+with open(sys.argv[1], encoding="utf-8") as f:
+    c = dep5.Copyright(f, strict=True)
+files = list(c.all_files_paragraphs())
+assert files and files[0].files == ("*",), "no Files: * paragraph"
+for p in files:
+    assert p.license.synopsis == "Expat", "licence of %s is %s" % (p.files, p.license.synopsis)
+    assert p.copyright, "no Copyright for %s" % (p.files,)
+texts = [p.license for p in c.all_license_paragraphs()] + [p.license for p in files]
+assert any("Permission is hereby granted" in (l.text or "") for l in texts), "no licence text"
+PY
+  ) || fail "copyright: ${report//$'\n'/; }"
+  local holder
+  holder=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
+  [ -n "$holder" ] && grep -qxF "Copyright: $holder" "$copyright" ||
+    fail "copyright does not name the holder that LICENSE names ('$holder')"
+}
+
+# Each viewer's AppStream record validates, and names its menu entry, its program and the
+# package's version.
+check_metainfo() {
+  local v
+  for v in "${viewers[@]}"; do
+    local id metainfo
+    id=$(metainfo_id "$v")
+    metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+    [ -f "$metainfo" ] || { fail "$v: no $id.metainfo.xml"; continue; }
+    local report
+    report=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "$v: appstreamcli validate failed: ${report//$'\n'/; }"
+    ! grep -qE '^[EW]: ' <<<"$report" || fail "$v: ${report//$'\n'/; }"
+    local text
+    for text in "<id>$id</id>" "<launchable type=\"desktop-id\">$v.desktop</launchable>" \
+      "<binary>$v</binary>" "<release version=\"$(dpkg-deb -f "$file" Version)\"" \
+      "<project_license>MIT</project_license>" '<content_rating type="oars-1.1"'; do
+      grep -qF "$text" "$metainfo" || fail "$v: metainfo has no $text"
+    done
+    [ -f "$root/usr/share/applications/$v.desktop" ] || fail "$v: its launchable is not in the package"
+  done
+}
+
+# The icon files are what the viewers' own painting makes now (tools/make-icons.sh remakes them).
+check_icons() {
+  local painted=$work/icons
+  rm -rf "$painted" && mkdir -p "$painted"
+  "$build/packaging/write_icons" "$painted" || { fail "write_icons failed"; return; }
+  local v size
+  for v in "${viewers[@]}"; do
+    for size in "${icon_sizes[@]}"; do
+      local png=$source/packaging/icons/$size/$v.png
+      convert "$png" -depth 8 ppm:"$work/icon.ppm" || { fail "cannot read $png"; continue; }
+      cmp -s "$work/icon.ppm" "$painted/$size/apps/$v.ppm" ||
+        fail "$png is not what $v paints now: run tools/make-icons.sh"
+    done
+  done
+}
+
+# The same commit built in another folder, later, makes the same package byte for byte, also
+# under another user's settings: a group-writable umask, another time zone and language.
+check_reproducible() {
+  if ! command -v git >/dev/null || ! git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "SKIPPED: the second build copies the source with git, and $source is no git work tree"
+    return
+  fi
+  local copy=$work/elsewhere/source build_type
+  build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+  rm -rf "$work/elsewhere"
+  (
+    umask 0002
+    export TZ=Pacific/Chatham LC_ALL=C.UTF-8 LANG=C.UTF-8
+    mkdir -p "$copy" &&
+      (cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
+      tar --no-same-permissions -xf - -C "$copy" &&
+      cmake -S "$copy" -B "$copy/build" -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF \
+        -DSUITE_BUILD_BENCH=OFF &&
+      cmake --build "$copy/build" --parallel "$(nproc)" &&
+      "$cpack" -G DEB --config "$copy/build/CPackConfig.cmake" -B "$work/elsewhere/out"
+  ) >"$work/elsewhere.log" 2>&1 ||
+    { tail -n 30 "$work/elsewhere.log" >&2; fail "the second build failed"; return; }
+  local again=("$work"/elsewhere/out/*.deb)
+  cmp "$file" "${again[0]}" || fail "the package built in $copy differs from $file"
+}
+
 case $check in
   build) check_build ;;
-  contents | manual_pages | menu_entries | control | console_programs | viewers)
+  contents | manual_pages | menu_entries | control | console_programs | viewers | lintian | \
+    hardening | copyright | metainfo | icons | reproducible)
     file=$(deb)
     "check_$check"
     ;;

@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include <SDL.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,13 +40,13 @@ void paint_cells(Frame& f, Colour colour) {
         }
 }
 
-// One 191 x 191 grid of 2 x 2 cells with cell (0, 0) at the origin, cell (i, j) in the colour
+// One M x M grid of 2 x 2 cells with cell (0, 0) at the origin, cell (i, j) in the colour
 // `colour` gives its residue.
 template <typename Colour>
-void paint_grid(Frame& f, int origin_x, int origin_y, Colour colour) {
-    for (int i = 0; i < grid_cells; ++i)
-        for (int j = 0; j < grid_cells; ++j) {
-            const std::uint32_t c = colour(grid_residue(i, j));
+void paint_grid(Frame& f, int modulus, int origin_x, int origin_y, Colour colour) {
+    for (int i = 0; i < modulus; ++i)
+        for (int j = 0; j < modulus; ++j) {
+            const std::uint32_t c = colour(grid_residue(i, j, modulus));
             for (int d = 0; d < 4; ++d) f.at(origin_x + 2 * i + d / 2, origin_y + 2 * j + d % 2) = c;
         }
 }
@@ -91,15 +92,29 @@ const PointSet& square() {
 
 Point cell_at(int x, int y) { return {floor_div(x - 400, 7), floor_div(300 - y, 7)}; }
 
-int picture1_index(int cx, int cy) { return ((cx * cx + cy * cy - 1) / 4) % palette_size; }
+Palette seeded_palette(unsigned seed, int modulus) {
+    std::srand(seed);
+    Palette palette(modulus);
+    for (std::uint32_t& c : palette) {
+        const std::uint32_t blue = std::rand() % 250, green = std::rand() % 250;
+        c = (std::rand() % 250u) << 16 | green << 8 | blue;
+    }
+    return palette;
+}
 
-int picture2_index(int cx, int cy) { return static_cast<int>((tri(cx) + tri(cy)) % palette_size); }
+int picture1_index(int cx, int cy, int modulus) {
+    return ((cx * cx + cy * cy - 1) / 4) % modulus;
+}
+
+int picture2_index(int cx, int cy, int modulus) {
+    return static_cast<int>((tri(cx) + tri(cy)) % modulus);
+}
 
 Frame trisum_picture1(const Palette& palette) {
     Frame f = filled(white);
     paint_cells(f, [&](int cx, int cy, std::uint32_t& c) {
         if (std::abs(cx) > 49 || std::abs(cy) > 39 || (cx + cy) % 2 == 0) return false;
-        c = palette[picture1_index(cx, cy)];
+        c = palette[picture1_index(cx, cy, static_cast<int>(palette.size()))];
         return true;
     });
     paint(f, diamond(), black);
@@ -109,29 +124,31 @@ Frame trisum_picture1(const Palette& palette) {
 Frame trisum_picture2(const Palette& palette) {
     Frame f = filled(white);
     paint_cells(f, [&](int cx, int cy, std::uint32_t& c) {
-        c = palette[picture2_index(cx, cy)];
+        c = palette[picture2_index(cx, cy, static_cast<int>(palette.size()))];
         return true;
     });
     paint(f, square(), black);
     return f;
 }
 
-int grid_residue(int i, int j) { return static_cast<int>((tri(i) + tri(j)) % grid_cells); }
+int grid_residue(int i, int j, int modulus) {
+    return static_cast<int>((tri(i) + tri(j)) % modulus);
+}
 
 std::uint32_t grey(int level) {
     const auto g = static_cast<std::uint32_t>(level);
     return g << 16 | g << 8 | g;
 }
 
-Frame trigrid_first() {
+Frame trigrid_first(int modulus) {
     Frame f = filled(white);
-    paint_grid(f, 10, 10, [](int k) { return grey(k * 255 / 190); });
+    paint_grid(f, modulus, 10, 10, [&](int k) { return grey(k * 255 / (modulus - 1)); });
     return f;
 }
 
-Frame trigrid_final() {
-    Frame f = trigrid_first();
-    paint_grid(f, 402, 10, [](int k) { return k % 2 ? white : black; });
+Frame trigrid_final(int modulus) {
+    Frame f = trigrid_first(modulus);
+    paint_grid(f, modulus, 2 * modulus + 20, 10, [](int k) { return k % 2 ? white : black; });
     return f;
 }
 
@@ -217,9 +234,46 @@ Frame frame_of(const SDL_Surface* s) {
     return f;
 }
 
+Frame read_png(const std::string& path, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = image.message;
+        return {};
+    }
+    if (image.format != PNG_FORMAT_RGB || image.width != frame_width ||
+        image.height != frame_height) {
+        error = "a picture of " + std::to_string(image.width) + " x " +
+                std::to_string(image.height) + " pixels in format " +
+                std::to_string(image.format) + ", not 800 x 600 8-bit RGB";
+        png_image_free(&image);
+        return {};
+    }
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        error = image.message;
+        return {};
+    }
+    Frame f;
+    f.pixels.resize(frame_width * frame_height);
+    for (std::size_t i = 0; i < f.pixels.size(); ++i)
+        f.pixels[i] = std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 |
+                      rgb[3 * i + 2];
+    return f;
+}
+
 std::string save_frame(const Frame& frame, const std::string& name) {
+    // Named after the running test too, so that cases failing at once (ctest --parallel) keep
+    // their pictures apart: "Suite.Case-name.ppm", with the '/' of a parameterised name as '-'.
+    std::string test;
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        test = std::string(info->test_suite_name()) + "." + info->name() + "-";
+        for (char& c : test)
+            if (c == '/') c = '-';
+    }
     const char* dir = std::getenv("TMPDIR");
-    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + name + ".ppm";
+    const std::string path =
+        std::string(dir && *dir ? dir : "/tmp") + "/" + test + name + ".ppm";
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << frame_width << " " << frame_height << "\n255\n";
     for (const std::uint32_t p : frame.pixels) {

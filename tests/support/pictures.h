@@ -49,38 +49,44 @@ const PointSet& square();
 
 // ---- trisum_view -------------------------------------------------------------------------
 
-constexpr int palette_size = 25;
-using Palette = std::array<std::uint32_t, palette_size>;
+constexpr int palette_size = 25;  // the default modulus
+/// One colour (0xRRGGBB) per residue: the palette's size is the modulus.
+using Palette = std::vector<std::uint32_t>;
+
+/// The palette trisum_view makes from `seed`: after srand(seed), for each of the `modulus`
+/// entries three rand() draws, blue, green, red, each % 250.
+Palette seeded_palette(unsigned seed, int modulus = palette_size);
 
 /// The cell (cx, cy) of trisum_view's lattice that holds screen pixel (x, y): cells are 7 x 7,
 /// cell (0, 0) has its bottom-left pixel at (400, 300), cx grows rightwards and cy upwards.
 Point cell_at(int x, int y);
 
-/// Palette index of cell (cx, cy): (cx^2 + cy^2 - 1)/4 mod 25 in picture 1 (meant for cx + cy
-/// odd), T(cx) + T(cy) mod 25 in picture 2.
-int picture1_index(int cx, int cy);
-int picture2_index(int cx, int cy);
+/// Palette index of cell (cx, cy): (cx^2 + cy^2 - 1)/4 mod M in picture 1 (meant for cx + cy
+/// odd), T(cx) + T(cy) mod M in picture 2.
+int picture1_index(int cx, int cy, int modulus = palette_size);
+int picture2_index(int cx, int cy, int modulus = palette_size);
 
-/// Picture 1: cells with odd cx + cy, |cx| <= 49, |cy| <= 39, and the diamond, on white.
+/// Picture 1: cells with odd cx + cy, |cx| <= 49, |cy| <= 39, and the diamond, on white; the
+/// modulus is the palette's size.
 Frame trisum_picture1(const Palette& palette);
 /// Picture 2: every cell with -50 <= cx <= 49, -40 <= cy <= 39, and the square, on white.
 Frame trisum_picture2(const Palette& palette);
 
 // ---- trigrid_view ------------------------------------------------------------------------
 
-constexpr int grid_cells = 191;  // cells along each side, also the modulus
+constexpr int grid_cells = 191;  // cells along each side, also the modulus, by default
 
-/// (T(i) + T(j)) mod 191.
-int grid_residue(int i, int j);
+/// (T(i) + T(j)) mod M.
+int grid_residue(int i, int j, int modulus = grid_cells);
 
 /// The grey of level 0 ... 255, as 0xRRGGBB.
 std::uint32_t grey(int level);
 
-/// Both grids have 2 x 2 pixel cells, cell (i, j) at (origin + 2i, origin + 2j); the grey grid
-/// at (10, 10) shows residue k as grey(k * 255 / 190), the parity grid at (402, 10) shows odd k
-/// white and even k black.
-Frame trigrid_first();  // after the first flip: the grey grid alone on white
-Frame trigrid_final();  // both grids
+/// Both grids have M x M cells of 2 x 2 pixels, cell (i, j) at (origin + 2i, origin + 2j); the
+/// grey grid at (10, 10) shows residue k as grey(k * 255 / (M - 1)), the parity grid at
+/// (2M + 20, 10), (402, 10) for 191, shows odd k white and even k black.
+Frame trigrid_first(int modulus = grid_cells);  // after the first flip: the grey grid alone
+Frame trigrid_final(int modulus = grid_cells);  // both grids
 
 // ---- Offscreen surfaces ------------------------------------------------------------------
 
@@ -134,9 +140,15 @@ PointSet pixels_with(const SDL_Surface* s, std::uint32_t value, std::uint32_t ba
 /// of another size or format.
 Frame frame_of(const SDL_Surface* s);
 
+/// The frame_width x frame_height 8-bit RGB PNG file at `path`, read with libpng; an empty
+/// frame, with the reason in `error`, for a file that cannot be read, has another size or
+/// another format (alpha, grey, a palette, 16 bits).
+Frame read_png(const std::string& path, std::string& error);
+
 // ---- Comparison --------------------------------------------------------------------------
 
-/// Writes `frame` as a binary PPM named `name`.ppm in $TMPDIR (else /tmp); returns the path.
+/// Writes `frame` as a binary PPM in $TMPDIR (else /tmp), named after the running test and
+/// `name` ("Suite.Case-name.ppm"); returns the path.
 std::string save_frame(const Frame& frame, const std::string& name);
 
 /// Success when the frames are equal; otherwise one failure that gives the first difference

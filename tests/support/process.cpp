@@ -98,7 +98,11 @@ void die_with_parent(pid_t parent) {
         exec_program(argv, envp, sources, launch);
     }
     if (job < 0) ::_exit(127);
-    ::write(report, &job, sizeof job);
+    // Without its pid the test could neither signal the job nor wait for it: end both instead.
+    if (::write(report, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) {
+        ::kill(job, SIGKILL);
+        ::_exit(127);
+    }
     // Nothing of the test's may stay open here: a pipe end or the terminal held by this process
     // would hide the program's end from the test.
     if (report > 0) ::close_range(0, static_cast<unsigned>(report) - 1, 0);
@@ -106,8 +110,10 @@ void die_with_parent(pid_t parent) {
     int status = 0;
     while (::waitpid(job, &status, 0) < 0)
         if (errno != EINTR) ::_exit(1);
-    ::write(report, &status, sizeof status);
-    ::_exit(0);
+    // A status that does not arrive whole reads as no status on the test's side.
+    const bool reported =
+        ::write(report, &status, sizeof status) == static_cast<ssize_t>(sizeof status);
+    ::_exit(reported ? 0 : 1);
 }
 
 Status status_from(int wait_status) {
@@ -178,9 +184,12 @@ Child::Child(const Launch& launch) {
         ::close(report[1]);
         report_ = report[0];
         pid_t job = -1;
-        while (::read(report_, &job, sizeof job) < 0 && errno == EINTR) {
+        ssize_t n;
+        while ((n = ::read(report_, &job, sizeof job)) < 0 && errno == EINTR) {
         }
-        pid_ = job;
+        // With no pid reported the leader stays the one to signal: a pid of -1 would reach
+        // every process of the user.
+        if (n == static_cast<ssize_t>(sizeof job)) pid_ = job;
     }
     for (int& end : child_ends) close_fd(end);
     close_fd(slave);
@@ -249,7 +258,7 @@ std::string read_for(int fd, std::chrono::milliseconds timeout, std::size_t want
 RunResult run_program(const std::string& path, const RunOptions& options) {
     Launch launch;
     launch.argv = {path};
-    launch.argv.insert(launch.argv.end(), options.arguments.begin(), options.arguments.end());
+    launch.argv.insert(launch.argv.end(), options.args.begin(), options.args.end());
     launch.extra_env = options.extra_env;
     launch.unset_env = options.unset_env;
     launch.in = launch.out = launch.err = {Stream::pipe};

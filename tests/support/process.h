@@ -98,7 +98,7 @@ std::string read_for(int fd, std::chrono::milliseconds timeout,
                      std::size_t wanted = std::string::npos);
 
 struct RunOptions {
-    std::vector<std::string> arguments;  // given to the program after its path
+    std::vector<std::string> args;  // the command line after the program's path
     std::string input;        // written to the child's standard input, which is then closed
     bool close_stdin = true;  // false: standard input stays an open pipe until the end
     std::chrono::milliseconds timeout{20000};
@@ -114,7 +114,7 @@ struct RunResult {
     bool timed_out = false;  // killed after the timeout
 };
 
-/// Runs `path` with `options.arguments` to its end: feeds it `options.input`, collects its standard
+/// Runs `path` with `options.args` to its end: feeds it `options.input`, collects its standard
 /// output and error, and kills it once the timeout has passed.
 RunResult run_program(const std::string& path, const RunOptions& options = {});
 

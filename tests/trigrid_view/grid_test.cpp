@@ -48,7 +48,7 @@ protected:
     }
 
     pictures::Surface surface = pictures::make_surface();
-    int tri_residue[residue_modulus];
+    int tri_residue[max_modulus];
 };
 
 TEST_F(GridPicture, FirstFlipShowsGreyGridAloneOnWhite) {

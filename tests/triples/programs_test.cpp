@@ -92,7 +92,7 @@ TEST(TripleListers, AnyBound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " --below " + std::to_string(c.bound));
         support::RunOptions options;
-        options.arguments = {"--below", std::to_string(c.bound)};
+        options.args = {"--below", std::to_string(c.bound)};
         const support::RunResult run = support::run_program(c.path, options);
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.err, "");
@@ -135,7 +135,7 @@ TEST(TriplesSorted, AnyBoundAndListedHypotenuse) {
             expected += line;
         }
         support::RunOptions options;
-        options.arguments = {"--below=" + std::to_string(c.bound), "--upto=" + std::to_string(c.upto)};
+        options.args = {"--below=" + std::to_string(c.bound), "--upto=" + std::to_string(c.upto)};
         options.input = "\n\n";
         options.timeout = 60s;
         const support::RunResult run = support::run_program(TRIPLES_SORTED_PATH, options);

@@ -88,7 +88,7 @@ TEST(PairsProgram, TakesItsNumbersFromTheCommandLine) {
     };
     for (const Case& c : cases) {
         support::RunOptions options;
-        options.arguments = c.arguments;
+        options.args = c.arguments;
         const support::RunResult result = support::run_program(TRISUM_PAIRS_PATH, options);
         EXPECT_EQ(result.out, c.expected) << c.arguments[0];
         EXPECT_EQ(result.err, "");

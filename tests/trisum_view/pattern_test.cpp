@@ -15,13 +15,12 @@ using pictures::Point;
 using pictures::PointSet;
 
 constexpr int width = pictures::frame_width, height = pictures::frame_height;
-static_assert(colour_count == pictures::palette_size);
 
 class Pictures : public ::testing::Test {
 protected:
     pictures::Surface surface = pictures::make_surface();
     Uint32 test_white = 0, test_black = 0;
-    pictures::Palette colours{};  // 25 distinct colours, none white or black
+    pictures::Palette colours = pictures::Palette(colour_count);  // distinct, not white or black
 
     void SetUp() override {
         ASSERT_NE(surface, nullptr) << SDL_GetError();

@@ -13,7 +13,7 @@ bool on_white(const Frame& f) { return f.at(0, 0) == pictures::white; }
 }  // namespace
 
 pictures::Palette palette_of_picture1(const Frame& f) {
-    pictures::Palette palette{};
+    pictures::Palette palette(pictures::palette_size);
     std::array<bool, pictures::palette_size> seen{};
     for (int y = 21; y <= 573; ++y)
         for (int x = 57; x <= 749; ++x) {
@@ -33,10 +33,10 @@ bool picture2_shown(const Frame& f) {
     return on_white(f) && is_black(f, 313, 213) && is_black(f, 487, 387) && !is_black(f, 575, 300);
 }
 
-void Viewer::start(const Program& program) {
+void Viewer::start(const Program& program, const std::vector<std::string>& args) {
     ASSERT_EQ(::access(program.path, X_OK), 0)
         << program.name << " is missing: " << program.path << " (build it first)";
-    app.emplace(server, program.path);
+    app.emplace(server, program.path, args);
     const auto found = app->find_window(program.name);
     ASSERT_TRUE(found) << program.name << " opened no window; stderr: " << app->stderr_text();
     w = *found;

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace viewers {
 
@@ -55,9 +56,9 @@ protected:
     explicit Viewer(bool window_manager = false) : server(window_manager) {}
     void SetUp() override { ASSERT_TRUE(server.ok()) << "Xvfb (or openbox) did not start"; }
 
-    /// Starts the program and finds its window; a fatal failure if the program is missing or
-    /// no window appears.
-    void start(const Program& program);
+    /// Starts the program with `args` and finds its window; a fatal failure if the program is
+    /// missing or no window appears.
+    void start(const Program& program, const std::vector<std::string>& args = {});
 
     /// Starts the program and brings it to wait `point.wait`, checking the window shows the
     /// picture of that wait exactly; returns that picture.

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
 namespace viewers {
 namespace {
 
@@ -55,6 +60,46 @@ TEST_F(Viewer, TrigridViewEndsAtACloseRequest) {
     start_at({&trigrid_view, 1});
     ASSERT_FALSE(HasFailure());
     app->request_close(w);
+    expect_clean_exit();
+}
+
+// The window shows just what --save writes, for the same seed and modulus.
+TEST_F(Viewer, WindowsShowThePicturesThatSaveWrites) {
+    char folder[] = "/tmp/window-save-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const auto saved = [&](const Program& program, const std::vector<std::string>& options,
+                           const std::string& file) {
+        support::RunOptions run;
+        run.args = options;
+        run.args.insert(run.args.end(), {"--save", folder});
+        run.timeout = 20s;
+        const support::RunResult r = support::run_program(program.path, run);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        const std::string path = std::string(folder) + "/" + file;
+        std::string error;
+        const Frame f = pictures::read_png(path, error);
+        EXPECT_EQ(error, "") << path;
+        ::unlink(path.c_str());
+        return f;
+    };
+    const std::vector<std::string> trisum_options = {"--seed", "42", "--modulus", "7"};
+    const Frame picture1 = saved(trisum_view, trisum_options, "trisum_view-1.png");
+    const Frame picture2 = saved(trisum_view, trisum_options, "trisum_view-2.png");
+    const Frame grids = saved(trigrid_view, {"--modulus", "7"}, "trigrid_view.png");
+    ::rmdir(folder);
+    ASSERT_FALSE(HasFailure());
+
+    ASSERT_NO_FATAL_FAILURE(start(trisum_view, trisum_options));
+    EXPECT_TRUE(shows(picture1, "trisum_view-seed42-mod7-1"));
+    app->press_key(w);
+    EXPECT_TRUE(shows(picture2, "trisum_view-seed42-mod7-2"));
+    app->press_key(w);
+    expect_clean_exit();
+
+    app.reset();
+    ASSERT_NO_FATAL_FAILURE(start(trigrid_view, {"--modulus", "7"}));
+    EXPECT_TRUE(shows(grids, "trigrid_view-mod7"));
+    app->press_key(w);
     expect_clean_exit();
 }
 

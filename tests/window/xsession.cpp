@@ -228,7 +228,8 @@ bool XServer::framed(WindowId w) {
     return parent != 0 && parent != DefaultRootWindow(display_);
 }
 
-App::App(const XServer& server, const std::string& path) : server_(server) {
+App::App(const XServer& server, const std::string& path, const std::vector<std::string>& args)
+    : server_(server) {
     char pattern[] = "/tmp/window-stderr-XXXXXX";
     const int err = ::mkstemp(pattern);
     stderr_path_ = pattern;
@@ -237,6 +238,7 @@ App::App(const XServer& server, const std::string& path) : server_(server) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     support::Launch viewer;
     viewer.argv = {path};
+    viewer.argv.insert(viewer.argv.end(), args.begin(), args.end());
     viewer.extra_env = {"DISPLAY=" + server.name(),
                         "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0"};
     viewer.err = {support::Stream::descriptor, err};

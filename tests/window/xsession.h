@@ -93,7 +93,7 @@ private:
 /// it is still running.
 class App {
 public:
-    App(const XServer& server, const std::string& path);
+    App(const XServer& server, const std::string& path, const std::vector<std::string>& args = {});
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;

@@ -1,0 +1,138 @@
+#include "png_file.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Where libpng's output goes, and what went wrong with it.
+struct Sink {
+    int fd;
+    int error;         // errno of the first failed write, or 0
+    char message[200]; // libpng's own complaint, when it had one
+};
+
+void write_bytes(png_structp png, png_bytep data, png_size_t length) {
+    Sink& sink = *static_cast<Sink*>(png_get_io_ptr(png));
+    while (length > 0) {
+        const ssize_t n = ::write(sink.fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            sink.error = n < 0 ? errno : EIO;
+            png_error(png, "write failed");
+        }
+        data += n;
+        length -= static_cast<png_size_t>(n);
+    }
+}
+
+void flush_nothing(png_structp) {}  // the bytes go straight to the descriptor
+
+[[noreturn]] void on_error(png_structp png, png_const_charp message) {
+    Sink& sink = *static_cast<Sink*>(png_get_error_ptr(png));
+    std::snprintf(sink.message, sizeof sink.message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+Uint32 pixel_at(const SDL_Surface* s, int x, int y) {
+    Uint32 v;
+    std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + 4 * x, sizeof v);
+    return v;
+}
+
+// The whole PNG into sink.fd; false on any failure, with sink saying why. Only plain data
+// lives here, as libpng leaves by longjmp; `row` (3 bytes a pixel) is the caller's.
+bool encode(const SDL_Surface* surface, Sink& sink, png_bytep row) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
+    if (png == nullptr) {
+        sink.error = ENOMEM;
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (sink.error == 0 && sink.message[0] == '\0') sink.error = ENOMEM;
+        return false;
+    }
+    png_set_write_fn(png, &sink, write_bytes, flush_nothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w),
+                 static_cast<png_uint_32>(surface->h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x)
+            SDL_GetRGB(pixel_at(surface, x, y), surface->format, &row[3 * x], &row[3 * x + 1],
+                       &row[3 * x + 2]);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// A new file beside `path` that no one else has: its name and its descriptor, or -1.
+int open_temporary(const std::string& path, std::string& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+SDL_Surface* make_picture_surface(int width, int height) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
+}
+
+bool write_png(const SDL_Surface* surface, const std::string& path, std::string& reason) {
+    if (surface->format->BytesPerPixel != 4) {
+        reason = "not a 32-bit surface";
+        return false;
+    }
+    std::string temporary;
+    Sink sink{open_temporary(path, temporary), 0, ""};
+    if (sink.fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    std::vector<png_byte> row(3 * static_cast<std::size_t>(surface->w));
+    bool ok = encode(surface, sink, row.data());
+    // The first of these calls to fail says why; each runs only while all went well.
+    const auto step = [&](bool done) {
+        if (done) return;
+        ok = false;
+        sink.error = errno;
+    };
+    // On the disk before the rename, so that the name never stands for a partial file; a late
+    // write error (a full disk, a quota) shows here or at close.
+    if (ok) step(::fsync(sink.fd) == 0);
+    const bool closed = ::close(sink.fd) == 0;
+    if (ok) step(closed);
+    if (ok) step(::rename(temporary.c_str(), path.c_str()) == 0);
+    if (ok) return true;
+    reason = sink.error != 0 ? std::strerror(sink.error) : sink.message;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+bool save_picture(const char* program, const SDL_Surface* surface, const char* folder,
+                  const char* file_name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += file_name;
+    std::string reason;
+    if (write_png(surface, path, reason)) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), reason.c_str());
+    return false;
+}

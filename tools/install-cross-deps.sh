@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs what a cross build of the suite for another Debian architecture needs (default arm64):
+# the cross compilers, that architecture's development libraries (multiarch) and qemu to run its
+# programs. Only the missing ones; like install-deps.sh it prints the command when not root.
+# Usage: tools/install-cross-deps.sh [ARCH]      Everything it prints goes to standard error.
+set -eu
+exec 3>&1 1>&2  # apt's own text included: standard output stays the caller's
+
+arch=${1:-arm64}
+gnu_type=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_TYPE 2>/dev/null)
+packages=(
+  "gcc-$gnu_type" "g++-$gnu_type"              # the cross compilers
+  qemu-user-static                             # runs the cross-built programs in the tests
+  "libsdl1.2-compat-dev:$arch"                 # the viewers
+  "libx11-dev:$arch"                           # the window tests' Xlib helper
+  "libgtest-dev:$arch" "libbenchmark-dev:$arch"
+  "libpng-dev:$arch"                           # the viewers' picture files
+)
+
+installed() {
+  # dpkg-query's Status is "want error state"; a package with its triggers still to run is
+  # installed: only one absent, unpacked or half-installed is missing.
+  local status
+  status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) || return 1
+  case ${status##* } in
+    installed | triggers-pending | triggers-awaited) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
+missing=()
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+foreign=$(dpkg --print-foreign-architectures)
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "missing packages: ${missing[*]}"
+  echo "install them with:"
+  grep -qx "$arch" <<<"$foreign" || echo "  sudo dpkg --add-architecture $arch"
+  echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
+  exit 1
+fi
+
+echo "installing for $arch: ${missing[*]}"
+grep -qx "$arch" <<<"$foreign" || dpkg --add-architecture "$arch"
+export DEBIAN_FRONTEND=noninteractive
+lock_wait=(-o DPkg::Lock::Timeout=600)  # another apt run may hold the lock for a while
+apt-get "${lock_wait[@]}" update -q
+apt-get "${lock_wait[@]}" install -y -q --no-install-recommends "${missing[@]}" </dev/null
