@@ -1,5 +1,6 @@
-// LD_PRELOAD shim for the start-up benchmark: every SDL_WaitEvent returns a key press at once,
-// so a viewer runs from start to end without a person. SDL_Flip is passed on to SDL and counts
+// LD_PRELOAD shim for the start-up benchmark: every SDL_WaitEvent and SDL_PollEvent returns a
+// key press at once (the viewers' waits poll on X11 and sleep on the display connection in
+// between), so a viewer runs from start to end without a person. SDL_Flip is passed on to SDL and counts
 // the process's threads each time; the most seen is written at exit to the file named by
 // INSTANT_KEYS_THREADS, if set.
 #include <SDL.h>
@@ -35,7 +36,9 @@ __attribute__((destructor)) void report_threads() {
 
 }  // namespace
 
-int SDL_WaitEvent(SDL_Event* event) {
+namespace {
+
+int key_press(SDL_Event* event) {
     if (event != nullptr) {
         std::memset(event, 0, sizeof *event);
         event->type = SDL_KEYDOWN;
@@ -45,6 +48,11 @@ int SDL_WaitEvent(SDL_Event* event) {
     }
     return 1;
 }
+
+}  // namespace
+
+int SDL_WaitEvent(SDL_Event* event) { return key_press(event); }
+int SDL_PollEvent(SDL_Event* event) { return key_press(event); }
 
 int SDL_Flip(SDL_Surface* surface) {
     using flip_function = int (*)(SDL_Surface*);

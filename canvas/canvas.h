@@ -71,22 +71,36 @@ void draw_line(int x0, int y0, int x1, int y1, Uint32 value);
 void draw_rect(int x0, int y0, int x1, int y1, Uint32 value);
 
 /// True for the lock and modifier keys (Shift, Ctrl, Alt, AltGr/Mode, Meta, Super, Caps Lock,
-/// Num Lock, Scroll Lock, Compose): pressed alone they are no answer to a wait.
+/// Num Lock, Scroll Lock, Compose) by SDL's names: pressed alone they are no answer to a wait.
+/// The rule where the window system cannot name a key itself (see wait_key_or_quit).
 bool is_modifier_key(SDLKey key);
 
-/// Blocks until a key press that is not a modifier alone (see is_modifier_key), or a quit
-/// request, arrives; presents `screen` again whenever the window has lost its contents; drops
-/// every other event. Also returns if SDL reports an error while waiting, rather than spinning.
+/// Blocks until a key press that answers, or a quit request, arrives; presents `screen` again
+/// whenever the window has lost its contents; drops every other event. Also returns if SDL
+/// reports an error while waiting, rather than spinning. Under X11 the process sleeps on the
+/// display connection meanwhile (SDL's own wait wakes every 10 ms), and a key answers unless
+/// its X keysym makes it a modifier, a lock, Compose or a dead key, or it has been held down
+/// since the window appeared; elsewhere every key but those of is_modifier_key answers.
 void wait_key_or_quit();
 
-/// Start-up shared by the viewers: initialises video, opens the 800 x 600 x 32 window titled
-/// `program_name` (SDL_HWSURFACE | SDL_DOUBLEBUF) on SDL's software path unless the user chose
-/// otherwise, and stores it in `screen`. SIGINT, SIGTERM and SIGHUP keep their default action
-/// (they end the program at once) instead of becoming quit requests. On failure it prints one
-/// line "<program_name>: <what failed>: <why>" on standard error, shuts SDL down and returns
-/// false; nothing has been drawn then. No display counts as a failure, even where SDL would
-/// carry on with a video driver that shows nothing. `make_icon`, if given, makes the window's
-/// icon (set before the video mode, as SDL requires); a null icon leaves the window without one.
+/// Opens any of descriptors 0, 1 and 2 that is closed on /dev/null. A closed one would go to
+/// the next file opened: SDL's X connection on 2 gets every message meant for standard error
+/// in its protocol stream, and SDL's shutdown then waits for ever for a reply. A viewer's first
+/// step, before anything opens a file; open_screen does it too.
+void open_standard_descriptors();
+
+/// Start-up shared by the viewers: opens the standard descriptors (open_standard_descriptors),
+/// initialises video, opens the 800 x 600 x 32 window titled `program_name`
+/// (SDL_HWSURFACE | SDL_DOUBLEBUF) on SDL's software path with nearest-neighbour scaling
+/// unless the user chose otherwise, with its top-left corner on a screen smaller than it, and
+/// stores it in `screen`. SIGINT, SIGTERM and SIGHUP keep their default action (they end the
+/// program at once) instead of becoming quit requests. On failure it prints one line
+/// "<program_name>: <what failed>" on standard error (the display it could not open, or a
+/// colour depth it cannot draw with), shuts SDL down with those signals deliverable and
+/// returns false; nothing has been drawn then. No display counts as a failure, even where SDL
+/// would carry on with a video driver that shows nothing. `make_icon`, if given, makes the
+/// window's icon (set before the video mode, as SDL requires); a null icon leaves the window
+/// without one.
 bool open_screen(const char* program_name, SDL_Surface* (*make_icon)() = nullptr);
 
 /// Shuts SDL down, which closes the window: the program's last step. Not registered at exit,

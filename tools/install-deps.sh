@@ -15,6 +15,7 @@ packages=(
   dpkg-dev desktop-file-utils   # the package: its dependencies (dpkg-shlibdeps), menu entry checks
   groff-base man-db             # rendering and indexing the manual pages
   openbox                       # a real window manager for the window tests
+  x11-xkb-utils                 # setxkbmap: the keyboard layouts of the window tests
   lintian devscripts python3-debian   # the package's checks: lintian, hardening-check, DEP-5
 )
 

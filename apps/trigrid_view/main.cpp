@@ -66,6 +66,7 @@ int save_grids(const char* folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    open_standard_descriptors();  // before any file or connection takes a closed one
     const char* save_folder = read_command_line(argc, argv);
     if (save_folder != nullptr) return save_grids(save_folder);
 

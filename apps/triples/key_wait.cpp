@@ -2,8 +2,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +16,10 @@ namespace {
 constexpr int escape = 0x1b;
 // The bytes of one key come together; this only covers a slow link between them.
 constexpr int key_gap_ms = 100;
+constexpr int paste_gap_ms = 1000;
+// How long, after the end of the job's leader, the shell may take to take the terminal back.
+constexpr int foreground_grace_ms = 1000;
+constexpr int foreground_step_ms = 10;
 
 int tty = -1;
 termios saved_settings;  // taken when key mode was set, put back when it is left
@@ -119,22 +127,14 @@ int take_caught_signal() {
     return 0;
 }
 
-// The next byte of the key being read, or -1 when none follows within key_gap_ms.
-int next_key_byte() {
-    pollfd ready{tty, POLLIN, 0};
+// The next byte of the key being read, or -1 when none follows within `gap_ms`. A byte already
+// there is read without waiting.
+int next_key_byte(int gap_ms = key_gap_ms) {
     unsigned char byte;
-    if (poll(&ready, 1, key_gap_ms) != 1 || read(tty, &byte, 1) != 1) return -1;
+    if (read(tty, &byte, 1) == 1) return byte;
+    pollfd ready{tty, POLLIN, 0};
+    if (poll(&ready, 1, gap_ms) != 1 || read(tty, &byte, 1) != 1) return -1;
     return byte;
-}
-
-// After ESC [: parameter and intermediate bytes (0x20 to 0x3f), then one final byte.
-void drop_control_sequence() {
-    int byte = next_key_byte();
-    if (byte == '[') {  // the Linux console's F1 to F5: ESC [ [ A
-        next_key_byte();
-        return;
-    }
-    while (byte >= 0x20 && byte <= 0x3f) byte = next_key_byte();
 }
 
 int utf8_continuation_bytes(int lead) {
@@ -144,53 +144,152 @@ int utf8_continuation_bytes(int lead) {
     return 0;
 }
 
-// Reads and drops the bytes one key press sent after `first`: the rest of an escape sequence
-// (ESC [ A, ESC [ 1 5 ~, ESC O P; Alt with a key, ESC x or ESC ESC [ A) or of a UTF-8 character.
-void drop_rest_of_key(int first) {
+// One character typed after `lead`: the rest of it in a UTF-8 locale, nothing elsewhere, where
+// every byte is a character of its own (Latin-1's é is 0xe9, which UTF-8 would take for a lead).
+void drop_rest_of_character(int lead, bool utf8) {
+    if (!utf8) return;
+    for (int more = utf8_continuation_bytes(lead); more > 0 && next_key_byte() >= 0; --more) {
+    }
+}
+
+// A bracketed paste, after its opening ESC [ 200 ~: everything up to and with ESC [ 201 ~. A
+// terminal sends the paste in one go; the longer gap only covers a slow link.
+void drop_paste() {
+    static constexpr char closing[] = "\x1b[201~";
+    for (std::size_t matched = 0; closing[matched] != '\0';) {
+        const int byte = next_key_byte(paste_gap_ms);
+        if (byte < 0) return;
+        if (byte == static_cast<unsigned char>(closing[matched]))
+            ++matched;
+        else
+            matched = byte == escape ? 1 : 0;
+    }
+}
+
+enum class Input { key, report };
+
+// After ESC [: parameter bytes (0x30 to 0x3f), intermediate bytes (0x20 to 0x2f), one final byte.
+// Mouse reports (X10's ESC [ M and three bytes of any value, SGR's ESC [ < ... M or m, urxvt's
+// ESC [ b ; x ; y M) and focus reports (ESC [ I, ESC [ O) come from the terminal, not from a key.
+Input read_control_sequence() {
+    int byte = next_key_byte();
+    if (byte == 'M') {
+        for (int i = 0; i < 3; ++i) next_key_byte();
+        return Input::report;
+    }
+    if (byte == '[') {  // the Linux console's F1 to F5: ESC [ [ A
+        next_key_byte();
+        return Input::key;
+    }
+    char parameters[16] = {};
+    std::size_t length = 0;
+    for (; byte >= 0x30 && byte <= 0x3f; byte = next_key_byte())
+        if (length + 1 < sizeof parameters) parameters[length++] = static_cast<char>(byte);
+    while (byte >= 0x20 && byte <= 0x2f) byte = next_key_byte();
+    if ((byte == 'I' || byte == 'O') && length == 0) return Input::report;
+    if ((byte == 'M' || byte == 'm') && parameters[0] == '<') return Input::report;
+    if (byte == 'M' && length > 0) return Input::report;
+    if (byte == '~' && std::strcmp(parameters, "200") == 0) drop_paste();
+    return Input::key;
+}
+
+// Reads the bytes one user action sent after `first`: the rest of an escape sequence (ESC [ A,
+// ESC [ 1 5 ~, ESC O P; Alt with a key, ESC x or ESC ESC [ A), of a bracketed paste, of a
+// report the terminal sent on its own, or of a UTF-8 character.
+Input read_rest_of_input(int first, bool utf8) {
     int byte = first;
     while (byte == escape) {
         byte = next_key_byte();
         if (byte == 'O') {  // SS3: one final byte follows
             next_key_byte();
-            return;
+            return Input::key;
         }
-        if (byte == '[') {
-            drop_control_sequence();
-            return;
-        }
+        if (byte == '[') return read_control_sequence();
     }
-    if (byte < 0) return;
-    for (int more = utf8_continuation_bytes(byte); more > 0 && next_key_byte() >= 0; --more) {
+    if (byte >= 0) drop_rest_of_character(byte, utf8);
+    return Input::key;
+}
+
+// A pidfd for a process whose end may take the terminal's foreground from this one, or -1.
+int watch_process(pid_t pid) {
+    if (pid <= 1 || pid == getpid()) return -1;
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+bool in_foreground() { return tcgetpgrp(tty) == getpgrp(); }
+
+// After the end of a watched process: the settings go back at once, ahead of the shell, which
+// takes the terminal only once it has seen its job end; then a short look, once, whether it
+// does. True when the foreground has gone.
+bool foreground_lost() {
+    leave_key_mode();
+    const timespec step{0, foreground_step_ms * 1000000L};
+    for (int waited = 0; waited < foreground_grace_ms; waited += foreground_step_ms) {
+        if (!in_foreground()) return true;
+        // The guarded signals get in here too; one that came is acted on by the caller.
+        if (ppoll(nullptr, 0, &step, &mask_before) < 0) break;
     }
+    return !in_foreground();
 }
 
 // Waits for one key and drops the rest of its bytes, acting on each guarded signal as it comes.
-// Also returns when no key can come: the terminal hung up or refuses this job.
-void read_one_key() {
+// Also returns when no key can come: the terminal hung up or refuses this job, or the job lost
+// the foreground.
+//
+// A shell takes the terminal back, and with it the settings it finds there, as soon as its job
+// has ended. When this process is not the job's leader (`sh -c 'triples_10000 & sleep 1'`)
+// that is the end of the job's leader or of this process's parent, so both are watched; their
+// pidfds wake the wait only then, never in between.
+void read_one_key(bool utf8) {
+    int watched[2] = {watch_process(getpgrp()), -1};
+    if (getppid() != getpgrp()) watched[1] = watch_process(getppid());
     for (;;) {
         if (const int sig = take_caught_signal()) {
             take_default_action(sig);
-            if (!enter_key_mode()) return;
+            if (!enter_key_mode()) break;
             continue;
         }
-        pollfd ready{tty, POLLIN, 0};
+        pollfd ready[3] = {{tty, POLLIN, 0}, {watched[0], POLLIN, 0}, {watched[1], POLLIN, 0}};
         // The guarded signals get in only during this wait, so none can slip in between the
         // check above and the wait and lie unseen until a key comes.
-        if (ppoll(&ready, 1, nullptr, &mask_before) < 0) {
+        if (ppoll(ready, 3, nullptr, &mask_before) < 0) {
             if (errno == EINTR) continue;
-            return;
+            break;
         }
+        if (ready[1].revents != 0 || ready[2].revents != 0) {
+            if (foreground_lost()) break;
+            for (int i = 0; i < 2; ++i) {
+                if (ready[i + 1].revents == 0) continue;
+                close(watched[i]);
+                watched[i] = -1;
+            }
+            if (!enter_key_mode()) break;
+            continue;
+        }
+        if (ready[0].revents == 0) continue;
         unsigned char byte;
         change_mask(SIG_UNBLOCK, SIGTTIN);  // a job in the background is stopped instead
         const ssize_t n = read(tty, &byte, 1);
         const int error = errno;
         change_mask(SIG_BLOCK, SIGTTIN);
         if (n == 1) {
-            drop_rest_of_key(byte);
-            return;
+            if (read_rest_of_input(byte, utf8) == Input::key) break;
+            continue;
         }
-        if (n == 0 || (error != EINTR && error != EAGAIN)) return;
+        if (n == 0 || (error != EINTR && error != EAGAIN)) break;
     }
+    for (int fd : watched)
+        if (fd >= 0) close(fd);
+}
+
+// Whether the user's locale (LC_ALL, LC_CTYPE, LANG) writes characters in UTF-8; the program's
+// own locale, the C locale of its output, is left as it is.
+bool user_locale_is_utf8() {
+    const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0)) return false;
+    const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0;
+    freelocale(user);
+    return utf8;
 }
 
 }  // namespace
@@ -201,7 +300,7 @@ void wait_for_key() {
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (tty < 0) return;
     guard_signals();  // first, so no signal finds the terminal changed and unguarded
-    if (enter_key_mode()) read_one_key();
+    if (enter_key_mode()) read_one_key(user_locale_is_utf8());
     leave_key_mode();
     release_signals();  // a signal that came with the key takes effect now
     close(tty);

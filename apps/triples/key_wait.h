@@ -2,9 +2,12 @@
 #pragma once
 
 /// Waits for one key on the controlling terminal (not standard input), without echo and
-/// without Enter, then puts the terminal's settings back. The rest of a key that sends several
-/// bytes (an arrow's ESC [ A, a function key, a UTF-8 character) is read and dropped, so
-/// none of it reaches the shell.
+/// without Enter, then puts the terminal's settings back. One user action is one key, read
+/// whole so that none of it reaches the shell: the rest of a key that sends several bytes (an
+/// arrow's ESC [ A, a function key; a character of several bytes in a UTF-8 locale, while in
+/// any other locale every byte is a key) and a bracketed paste (ESC [ 200 ~ through
+/// ESC [ 201 ~). Mouse and focus reports are read whole and dropped, and the wait goes on.
+/// Keys typed after the one that ends the wait stay for the shell.
 ///
 /// Returns at once, leaving the terminal alone, when standard output is not a terminal (a pipe
 /// or a file holds nothing on the screen, and a pager reading the pipe owns the keyboard) or
@@ -15,4 +18,9 @@
 /// SIGTSTP, SIGTTIN, SIGTTOU) then stops the process; once continued it takes the settings
 /// afresh, sets key mode again and goes on waiting. Any other such signal then ends the
 /// process by that signal.
+///
+/// When the process that leads this job, or this process's parent, ends, the settings go back
+/// at once, since a shell then takes the terminal back with the settings it finds; the wait
+/// ends when the foreground has gone. Both are watched through pidfds, without wake-ups
+/// in between.
 void wait_for_key();

@@ -14,6 +14,8 @@
 
 #if TRIPLES_KEY_WAIT
 #include "key_wait.h"
+#else
+#include "line_wait.h"
 #endif
 
 #define TRIPLES_STRING(x) #x
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
 #if TRIPLES_KEY_WAIT
     wait_for_key();
 #else
-    std::getchar();
+    wait_for_line();
 #endif
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "command_line.h"
+#include "line_wait.h"
 #include "output_check.h"
 #include "triple_text.h"
 
@@ -50,11 +51,11 @@ int main(int argc, char** argv) {
     const int count = store_triple_list(stdout, static_cast<int>(below), odd_leg, even_leg,
                                         hypotenuse, program_name);
     flush_or_exit(stdout, program_name);
-    std::getchar();
+    wait_for_line();
 
     sort_by_hypotenuse(odd_leg, even_leg, hypotenuse, count);
     write_short_hypotenuses(stdout, odd_leg, even_leg, hypotenuse, count, static_cast<int>(upto));
     flush_or_exit(stdout, program_name);
-    std::getchar();
+    wait_for_line();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "command_line.h"
+#include "line_wait.h"
 #include "pairs.h"
 
 namespace {
@@ -46,6 +47,6 @@ int main(int argc, char** argv) {
     print_pairs(static_cast<long long>(target), stdout);
     print_sum_table(stdout, static_cast<int>(rows), static_cast<int>(columns));
     flush_or_exit();  // also the last row, which has no newline behind it
-    std::getchar();
+    wait_for_line();
     return 0;
 }

@@ -78,6 +78,7 @@ int save_pictures(unsigned seed, const char* folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    open_standard_descriptors();  // before any file or connection takes a closed one
     const Settings settings = read_command_line(argc, argv);
     if (settings.save_folder != nullptr) return save_pictures(settings.seed, settings.save_folder);
 

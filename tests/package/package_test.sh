@@ -202,6 +202,8 @@ check_control() {
     fail "no dependency on the SDL 1.2 runtime: $(dpkg-deb -f "$file" Depends)"
   grep -qxE 'libpng16-16(t64)?' <<<"$depends" ||
     fail "no dependency on the PNG runtime (the viewers' --save): $(dpkg-deb -f "$file" Depends)"
+  # The viewers read the keyboard and sleep on the X connection through Xlib.
+  grep -qxF libx11-6 <<<"$depends" || fail "no dependency on Xlib: $(dpkg-deb -f "$file" Depends)"
   local name
   while read -r name; do
     [[ $name != *-dev ]] || fail "depends on a development package: $name"

@@ -14,8 +14,8 @@ void expect_ended_by_write_failure(Child& child, const std::string& name, int er
 
 /// Runs the console program at `path`, which names itself `name`, once for each way its
 /// standard output fails: on /dev/full, closed, and a pipe whose reader has gone, with SIGPIPE
-/// ignored and at its default. Its standard input is an open pipe that never delivers, so a
-/// run that goes on to its wait never ends. Each run must end with status 1 and the one line
+/// ignored and at its default. Its standard input is an open pipe that never delivers (with its
+/// output off the terminal a program does not wait anyway). Each run must end with status 1 and the one line
 /// "<name>: write error: <reason>" on standard error; with SIGPIPE at its default, by SIGPIPE.
 void expect_output_failures_reported(const std::string& path, const std::string& name);
 

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
+#include <pty.h>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <termios.h>
@@ -18,25 +21,31 @@
 #include <vector>
 
 #include "process.h"
+#include "terminal.h"
 #include "triple_expectations.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using support::as_on_terminal;
 using support::Child;
+using support::in_key_mode;
+using support::settings;
 using support::Stream;
 
-constexpr auto patience = 20s;  // for what must happen; a test never waits longer
-
-// The terminal's output processing turns each newline into CR LF.
-std::string as_on_terminal(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        if (ch == '\n') out += '\r';
-        out += ch;
-    }
-    return out;
+void type(const Child& child, const std::string& keys) {
+    ASSERT_TRUE(support::type_keys(child, keys));
 }
+
+// What the shell would read next from the terminal: the keyboard's bytes nobody has read, which
+// the terminal's own count must agree with.
+std::string left_on_terminal(const Child& child) {
+    const support::Queued queued = support::queued_on_terminal(child);
+    EXPECT_EQ(queued.counted, static_cast<int>(queued.bytes.size())) << "FIONREAD";
+    return queued.bytes;
+}
+
+constexpr auto patience = 20s;  // for what must happen; a test never waits longer
 
 bool eventually(const std::function<bool()>& condition) {
     for (const auto until = std::chrono::steady_clock::now() + patience;
@@ -44,14 +53,6 @@ bool eventually(const std::function<bool()>& condition) {
         if (condition()) return true;
     return false;
 }
-
-termios settings(const Child& child) {
-    termios now{};
-    tcgetattr(child.terminal(), &now);
-    return now;
-}
-
-bool in_key_mode(const Child& child) { return (settings(child).c_lflag & (ECHO | ICANON)) == 0; }
 
 void expect_same_settings(const termios& actual, const termios& expected) {
     EXPECT_EQ(actual.c_lflag & (ECHO | ICANON), expected.c_lflag & (ECHO | ICANON));
@@ -79,29 +80,12 @@ bool ignores(pid_t pid, int sig) {
     return false;
 }
 
-// What the shell would read next from the terminal: the keyboard's bytes nobody has read.
-std::string left_on_terminal(const Child& child) {
-    const int terminal = open(ptsname(child.terminal()), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    termios as_found{};
-    tcgetattr(terminal, &as_found);
-    termios every_byte = as_found;  // a line without its Enter counts too
-    every_byte.c_lflag &= ~ICANON;
-    tcsetattr(terminal, TCSANOW, &every_byte);
-    const std::string left = support::read_for(terminal, 0ms);
-    tcsetattr(terminal, TCSANOW, &as_found);
-    close(terminal);
-    return left;
-}
-
-void type(const Child& child, const std::string& keys) {
-    ASSERT_EQ(write(child.terminal(), keys.data(), keys.size()), ssize_t(keys.size()));
-}
-
 // triples_10000 with a terminal of its own for standard output and error, and standard input
-// from /dev/null or from an empty pipe that stays open.
-support::Launch lister_on_terminal(Stream::Kind in = Stream::null) {
+// from /dev/null or from an empty pipe that stays open, in the locale `locale`.
+support::Launch lister_on_terminal(Stream::Kind in = Stream::null, const std::string& locale = "C") {
     support::Launch launch;
     launch.argv = {TRIPLES_10000_PATH};
+    launch.extra_env = {"LC_ALL=" + locale};
     launch.terminal = true;
     launch.in = {in};
     launch.out = launch.err = {Stream::terminal};
@@ -156,10 +140,56 @@ TEST(KeyWaitKeys, SeveralBytesOfOneKeyAreAllRead) {
     };
     for (const auto& [name, bytes] : keys) {
         SCOPED_TRACE(name);
-        Child child(lister_on_terminal());
+        Child child(lister_on_terminal(Stream::null, "C.UTF-8"));
         ASSERT_TRUE(reaches_the_wait(child));
         expect_key_ends_the_wait(child, bytes);
         EXPECT_EQ(left_on_terminal(child), "");
+        expect_same_settings(settings(child), child.terminal_at_start());
+    }
+}
+
+// What the terminal sends for one user action, typed at once during the wait: a paste or a key
+// ends it and nothing of them reaches the shell; what the terminal reports on its own (mouse,
+// focus) is read whole and dropped, and the wait goes on to the next key. Keys typed behind the
+// one that ends the wait stay for the shell.
+TEST(KeyWaitInputs, OneActionIsOneKeyAndReportsAreNoKeys) {
+    const std::string long_line = std::string(3000, 'a') + "\n";
+    const struct {
+        const char* name;
+        const char* locale;
+        std::string typed;
+        bool ends;         // false: still waiting; a further "k" must then end it
+        std::string left;  // in the terminal's input queue once the program has ended
+    } inputs[] = {
+        {"bracketed paste of two lines", "C.UTF-8", "\x1b[200~echo pasted\nls\n\x1b[201~", true, ""},
+        {"bracketed paste, then a key typed ahead", "C", "\x1b[200~\x1b[A\xe9\x1b[201~k", true, "k"},
+        {"long bracketed paste", "C", "\x1b[200~" + long_line + long_line + "\x1b[201~", true, ""},
+        {"X10 mouse press and release", "C", "\x1b[M !!\x1b[M#!!", false, ""},
+        {"X10 mouse far right, bytes above 0x7f", "C.UTF-8", "\x1b[M \xe9\xc3\x1b[M#\xe9\xc3", false, ""},
+        {"SGR mouse press and release", "C", "\x1b[<0;22;18M\x1b[<0;22;18m", false, ""},
+        {"urxvt mouse press and release", "C", "\x1b[32;22;18M\x1b[35;22;18M", false, ""},
+        {"focus in and out", "C", "\x1b[I\x1b[O", false, ""},
+        {"focus in, then a key", "C", "\x1b[Ix", true, ""},
+        {"a 3000-character line", "C", long_line, true, long_line.substr(1)},
+        {"0xe9 in the C locale, then a key", "C", "\xe9k", true, "k"},
+        {"e acute in a UTF-8 locale, then a key", "C.UTF-8", "\xc3\xa9k", true, "k"},
+        {"an arrow key in a UTF-8 locale, then a key", "C.UTF-8", "\x1b[Ak", true, "k"},
+        {"an arrow key in the C locale, then a key", "C", "\x1b[Bk", true, "k"},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        Child child(lister_on_terminal(Stream::null, input.locale));
+        ASSERT_TRUE(reaches_the_wait(child));
+        type(child, input.typed);
+        if (!input.ends) {
+            EXPECT_FALSE(child.reap(300ms)) << "a report ended the wait";
+            type(child, "k");
+        }
+        const std::optional<support::Status> status = child.reap(patience);
+        ASSERT_TRUE(status) << "still waiting";
+        EXPECT_EQ(status->exit_code, 0) << "signal " << status->term_signal;
+        EXPECT_EQ(support::read_for(child.terminal(), 0ms), "") << "echoed";
+        EXPECT_EQ(left_on_terminal(child), input.left);
         expect_same_settings(settings(child), child.terminal_at_start());
     }
 }
@@ -225,6 +255,114 @@ TEST(KeyWaitIgnoredSignal, StaysIgnoredThroughTheWait) {
     ASSERT_TRUE(reaches_the_wait(child));
     EXPECT_TRUE(ignores(child.pid(), SIGHUP));
     child.kill(SIGHUP);
+    expect_key_ends_the_wait(child, "k");
+}
+
+// One run of `sh -c SCRIPT`, which starts triples_10000 in its background, as a job of an
+// interactive shell.
+struct BackgroundRun {
+    bool key_mode_seen = false;  // the program took key mode while sh ran
+    std::chrono::milliseconds key_mode_last{0};  // when it was last seen, from the start
+    bool all_ended = false;      // the shell, sh and the program all closed the terminal
+    std::string shell_report;    // the program's pid from sh, then what the shell found
+    termios at_start{}, at_end{};
+};
+
+BackgroundRun run_as_background_of_sh(const std::string& script) {
+    BackgroundRun run;
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return run;
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    tcgetattr(master, &run.at_start);
+    support::Launch launch;
+    launch.argv = {SHELL_STUB_PATH, std::to_string(slave), "/bin/sh", "-c", script, TRIPLES_10000_PATH};
+    launch.inherited_fd = slave;
+    launch.out = {Stream::pipe};
+    launch.extra_env = {"LC_ALL=C"};
+    Child shell(launch);
+    close(slave);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto until = start + patience; std::chrono::steady_clock::now() < until;) {
+        termios now{};
+        tcgetattr(master, &now);
+        if ((now.c_lflag & (ECHO | ICANON)) == 0) {
+            run.key_mode_seen = true;
+            run.key_mode_last = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+        }
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 10) != 1) continue;
+        char buffer[4096];
+        if (read(master, buffer, sizeof buffer) <= 0) {  // EIO: nothing holds the terminal
+            run.all_ended = true;
+            break;
+        }
+    }
+    run.shell_report = support::read_for(shell.output(), patience);
+    const pid_t program = static_cast<pid_t>(std::atoi(run.shell_report.c_str()));
+    if (!run.all_ended && program > 0) kill(program, SIGKILL);
+    tcgetattr(master, &run.at_end);
+    close(master);
+    return run;
+}
+
+// `sh -c 'triples_10000 & sleep 1'` run by an interactive shell: the program starts in the
+// foreground group and takes key mode, then loses the foreground when sh ends and the shell
+// takes the terminal back, keeping the settings it finds as its own. The program, which no key
+// can reach any more, must end with the terminal as it was, and should have put it back before
+// the shell looked. That part is a race between two processes woken by the same exit, which the
+// program wins unless it gets no processor in time (then the shell keeps key mode): it must be
+// won in one of a few runs, and can never be won by a program that does not watch.
+TEST(KeyWaitForegroundLost, SettingsBackBeforeTheShellTakesTheTerminal) {
+    const struct {
+        const char* name;
+        const char* script;  // $0 is the program; it reports its pid on descriptor 3
+        std::chrono::milliseconds still_waiting;  // key mode must still be seen this late
+    } scripts[] = {
+        {"started by sh", "\"$0\" 3>&- & echo $! >&3; sleep 1", 0ms},
+        // Its parent ends during the wait while sh keeps the foreground: the wait goes on in
+        // key mode until sh, the job's leader, ends.
+        {"started by a subshell that ends first",
+         "(\"$0\" 3>&- & echo $! >&3; sleep 0.5); sleep 3", 2000ms},
+    };
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.name);
+        constexpr int runs = 5;
+        int won = 0;
+        for (int i = 0; i < runs && won == 0; ++i) {
+            const BackgroundRun run = run_as_background_of_sh(script.script);
+            EXPECT_TRUE(run.all_ended) << "the program still waits in the background";
+            expect_same_settings(run.at_end, run.at_start);
+            if (run.key_mode_seen && run.key_mode_last >= script.still_waiting &&
+                run.shell_report.find("\nsettings kept\n") != std::string::npos)
+                ++won;
+            else
+                std::cerr << script.name << ", run " << i + 1 << ": key mode last seen after "
+                          << run.key_mode_last.count() << " ms (seen: " << run.key_mode_seen
+                          << "), shell: " << run.shell_report;
+        }
+        EXPECT_EQ(won, 1) << "the shell found key mode in every run";
+    }
+}
+
+// Waiting costs nothing: the program sleeps until a key, a signal or the end of the process it
+// watches (here its parent, the session's leader) wakes it.
+TEST(KeyWaitCost, NoWakeUpsWhileWaiting) {
+    Child child(lister_on_terminal());
+    ASSERT_TRUE(reaches_the_wait(child));
+    const auto switches = [&] {
+        std::ifstream status("/proc/" + std::to_string(child.pid()) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+        return -1L;
+    };
+    std::this_thread::sleep_for(100ms);  // past the settling of the last output
+    const long before = switches();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(switches(), before) << "woke up while waiting";
     expect_key_ends_the_wait(child, "k");
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <thread>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -146,40 +148,35 @@ TEST(TriplesSorted, AnyBoundAndListedHypotenuse) {
     }
 }
 
-// A run that times out was still waiting; everything before that wait must be out already.
-TEST(TripleWaits, EndOnlyWhenTheirInputSaysSo) {
+// With the output in a pipe there is no screen to hold: no wait reads its input, so every run
+// ends at once, whatever the input and whether it stays open. The waits themselves, with the
+// output on a terminal, are in line_wait_test.cpp.
+TEST(TripleWaits, NoneWithTheOutputInAPipe) {
     struct Case {
         const char* name;
         const char* path;
         const char* input;
         bool close_stdin;
-        std::chrono::milliseconds timeout;
-        bool still_waiting;
         std::string expected;
     };
     const std::string sorted_all = expected::listing_1000() + expected::sorted_listing();
     const Case cases[] = {
-        {"1000, empty open input", TRIPLES_1000_PATH, "", false, 1000ms, true, expected::listing_1000()},
-        {"1000, Enter", TRIPLES_1000_PATH, "\n", false, 10000ms, false, expected::listing_1000()},
-        // output to a pipe, nothing to hold on a screen: it ends even with standard input open
-        {"10000, no terminal", TRIPLES_10000_PATH, "", false, 10000ms, false, expected::listing_10000()},
-        {"sorted, empty open input", TRIPLES_SORTED_PATH, "", false, 1000ms, true, expected::listing_1000()},
-        // the newline behind the x ends the second wait
-        {"sorted, x Enter", TRIPLES_SORTED_PATH, "x\n", false, 10000ms, false, sorted_all},
-        {"sorted, Enter then open input", TRIPLES_SORTED_PATH, "\n", false, 2000ms, true, sorted_all},
-        {"sorted, Enter then end of input", TRIPLES_SORTED_PATH, "\n", true, 10000ms, false, sorted_all},
+        {"1000, empty open input", TRIPLES_1000_PATH, "", false, expected::listing_1000()},
+        {"1000, Enter", TRIPLES_1000_PATH, "\n", false, expected::listing_1000()},
+        {"10000, empty open input", TRIPLES_10000_PATH, "", false, expected::listing_10000()},
+        {"sorted, empty open input", TRIPLES_SORTED_PATH, "", false, sorted_all},
+        {"sorted, x Enter", TRIPLES_SORTED_PATH, "x\n", false, sorted_all},
+        {"sorted, Enter then end of input", TRIPLES_SORTED_PATH, "\n", true, sorted_all},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         support::RunOptions options;
         options.input = c.input;
         options.close_stdin = c.close_stdin;
-        options.timeout = c.timeout;
+        options.timeout = 10000ms;
         const support::RunResult run = support::run_program(c.path, options);
-        EXPECT_EQ(run.timed_out, c.still_waiting);
-        if (!c.still_waiting) {
-            EXPECT_EQ(run.exit_code, 0);
-        }
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.out, c.expected);
     }
 }
@@ -201,31 +198,36 @@ INSTANTIATE_TEST_SUITE_P(TriplePrograms, FailedOutput,
                                          Program{TRIPLES_SORTED_PATH, "triples_sorted"}),
                          [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 
-// The reader of the output pipe takes the first part, goes away, and then the input comes; the
-// program's next write finds no reader.
+// The reader of the output pipe takes the first part and goes away while the program's next
+// write waits for room in the pipe; that write finds no reader. For triples_sorted the test
+// fills the pipe beforehand so that its first list fills the rest: the sorted list then waits
+// for room, and the reader goes without reading.
 TEST(TriplePrograms, ReaderLeavingPartWayIsReported) {
     struct Case {
         const char* name;
         const char* path;
         const std::string& expected;  // the whole output the reader would have read
         std::size_t taken;            // what the reader takes before it goes
-        const char* input;            // typed once the reader has gone
+        std::size_t filled;           // put in the pipe by the test before the program writes
         bool sigpipe_ignored;
     };
     const std::size_t first_list = expected::listing_1000().size();
+    const std::size_t room = 4096 - first_list;
     const Case cases[] = {
         // 38826 bytes through a pipe of one page: most of them are still to come
-        {"triples_10000", TRIPLES_10000_PATH, expected::listing_10000(), 4096, "", true},
-        {"triples_10000", TRIPLES_10000_PATH, expected::listing_10000(), 4096, "", false},
-        // the sorted list is written after the first wait, when the reader has gone
-        {"triples_sorted", TRIPLES_SORTED_PATH, expected::listing_1000(), first_list, "\n", true},
-        {"triples_sorted", TRIPLES_SORTED_PATH, expected::listing_1000(), first_list, "\n", false},
+        {"triples_10000", TRIPLES_10000_PATH, expected::listing_10000(), 4096, 0, true},
+        {"triples_10000", TRIPLES_10000_PATH, expected::listing_10000(), 4096, 0, false},
+        // the sorted list comes when the first list has filled the pipe
+        {"triples_sorted", TRIPLES_SORTED_PATH, expected::listing_1000(), first_list, room, true},
+        {"triples_sorted", TRIPLES_SORTED_PATH, expected::listing_1000(), first_list, room, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.sigpipe_ignored ? ", SIGPIPE ignored" : ", SIGPIPE at its default"));
         int ends[2];
         ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
         ASSERT_EQ(fcntl(ends[1], F_SETPIPE_SZ, 4096), 4096);
+        const std::string filling(c.filled, '.');
+        ASSERT_EQ(write(ends[1], filling.data(), filling.size()), ssize_t(filling.size()));
         support::Launch launch;
         launch.argv = {c.path};
         launch.in = launch.err = {support::Stream::pipe};
@@ -234,10 +236,17 @@ TEST(TriplePrograms, ReaderLeavingPartWayIsReported) {
         support::Child child(launch);
         close(ends[1]);
 
-        EXPECT_EQ(support::read_for(ends[0], 20s, c.taken), c.expected.substr(0, c.taken));
+        if (c.filled == 0) {
+            EXPECT_EQ(support::read_for(ends[0], 20s, c.taken), c.expected.substr(0, c.taken));
+        } else {
+            // Reading would make room for the sorted list: the reader goes once the pipe is full.
+            int queued = 0;
+            for (const auto until = std::chrono::steady_clock::now() + 20s;
+                 queued < 4096 && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(5ms))
+                ioctl(ends[0], FIONREAD, &queued);
+            EXPECT_EQ(queued, 4096) << "the first list did not fill the pipe";
+        }
         close(ends[0]);
-        const std::string input = c.input;
-        ASSERT_EQ(write(child.input(), input.data(), input.size()), ssize_t(input.size()));
         support::expect_ended_by_write_failure(child, c.name, c.sigpipe_ignored ? EPIPE : 0);
     }
 }

@@ -1,5 +1,5 @@
-// trisum_pairs run as a process: its whole output for 99604, its wait for a line, and what it
-// does when that output cannot be written.
+// trisum_pairs run as a process: its whole output for 99604, that it does not wait with that
+// output in a pipe, and what it does when that output cannot be written.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -44,13 +44,16 @@ struct WaitCase {
     bool ends;  // false: still waiting when the timeout kills it
 };
 
+// With the output in a pipe there is no screen to hold, so the program never waits, even with
+// its input open and empty. Its wait, with the output on a terminal, is tested with the triple
+// programs' waits (tests/triples/line_wait_test.cpp).
 const WaitCase wait_cases[] = {
     {"input at its end", "", true, true},
     {"an entered empty line", "\n", false, true},
-    {"open, empty input", "", false, false},
+    {"open, empty input", "", false, true},
 };
 
-TEST(PairsProgram, PrintsEverythingThenWaitsForOneCharacter) {
+TEST(PairsProgram, PrintsEverythingAndWithItsOutputInAPipeDoesNotWait) {
     const std::string expected = expected_output();
     for (const WaitCase& c : wait_cases) {
         support::RunOptions options;

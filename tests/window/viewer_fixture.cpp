@@ -33,10 +33,11 @@ bool picture2_shown(const Frame& f) {
     return on_white(f) && is_black(f, 313, 213) && is_black(f, 487, 387) && !is_black(f, 575, 300);
 }
 
-void Viewer::start(const Program& program, const std::vector<std::string>& args) {
+void Viewer::start(const Program& program, const std::vector<std::string>& args,
+                   const window::AppOptions& options) {
     ASSERT_EQ(::access(program.path, X_OK), 0)
         << program.name << " is missing: " << program.path << " (build it first)";
-    app.emplace(server, program.path, args);
+    app.emplace(server, program.path, args, options);
     const auto found = app->find_window(program.name);
     ASSERT_TRUE(found) << program.name << " opened no window; stderr: " << app->stderr_text();
     w = *found;

@@ -53,12 +53,14 @@ bool picture2_shown(const Frame& f);
 
 class Viewer : public ::testing::Test {
 protected:
-    explicit Viewer(bool window_manager = false) : server(window_manager) {}
+    explicit Viewer(bool window_manager = false, const std::string& screen = "1024x768x24")
+        : server(window_manager, screen) {}
     void SetUp() override { ASSERT_TRUE(server.ok()) << "Xvfb (or openbox) did not start"; }
 
     /// Starts the program with `args` and finds its window; a fatal failure if the program is
     /// missing or no window appears.
-    void start(const Program& program, const std::vector<std::string>& args = {});
+    void start(const Program& program, const std::vector<std::string>& args = {},
+               const window::AppOptions& options = {});
 
     /// Starts the program and brings it to wait `point.wait`, checking the window shows the
     /// picture of that wait exactly; returns that picture.

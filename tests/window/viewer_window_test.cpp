@@ -117,13 +117,7 @@ TEST(ViewerWithoutDisplay, ExitsWithStatusOneAndSaysWhy) {
         const std::size_t start = r.err.rfind('\n', r.err.size() - 2);
         const std::string line = r.err.substr(start == std::string::npos ? 0 : start + 1);
         const std::string name = std::string(viewer->name) + ": ";
-        // SDL either refuses to start, or starts with only a driver that shows nothing.
-        const std::string no_display = name + "cannot open a window: no display found";
-        const std::string init = name + "SDL_Init failed: ";
-        EXPECT_TRUE(line.rfind(no_display, 0) == 0 || line.rfind(init, 0) == 0) << r.err;
-        EXPECT_EQ(line.find("SDL_Init failed: no display"), std::string::npos)
-            << "SDL_Init did not fail: " << r.err;
-        EXPECT_GT(line.size(), init.size() + 1) << "the reason is missing: " << r.err;
+        EXPECT_EQ(line, name + "cannot open a display: DISPLAY is not set\n") << r.err;
         EXPECT_EQ(line.back(), '\n') << r.err;
     }
 }

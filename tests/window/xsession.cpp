@@ -65,11 +65,11 @@ bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds ti
     }
 }
 
-XServer::XServer(bool window_manager) {
+XServer::XServer(bool window_manager, const std::string& screen) {
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return;
     support::Launch xvfb;
-    xvfb.argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24",
+    xvfb.argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen,
                  "-nolisten", "tcp", "-noreset"};
     xvfb.inherited_fd = ready[1];
     server_.emplace(xvfb);
@@ -194,6 +194,23 @@ bool XServer::shortcut_taken(const std::string& key, unsigned modifiers) {
     return false;
 }
 
+void XServer::set_autorepeat(bool on) {
+    if (on)
+        XAutoRepeatOn(display_);
+    else
+        XAutoRepeatOff(display_);
+    XSync(display_, False);
+}
+
+void XServer::set_keyboard(const std::vector<std::string>& setxkbmap_args) {
+    support::Launch setxkbmap;
+    setxkbmap.argv = {"setxkbmap", "-option", ""};  // an empty option drops those set before
+    setxkbmap.argv.insert(setxkbmap.argv.end(), setxkbmap_args.begin(), setxkbmap_args.end());
+    setxkbmap.extra_env = {"DISPLAY=" + name_};
+    support::Child(setxkbmap).reap(5s);
+    XSync(display_, False);
+}
+
 void XServer::watch_keys(WindowId w) {
     XSelectInput(display_, w, KeyPressMask);
     XSync(display_, False);
@@ -228,7 +245,8 @@ bool XServer::framed(WindowId w) {
     return parent != 0 && parent != DefaultRootWindow(display_);
 }
 
-App::App(const XServer& server, const std::string& path, const std::vector<std::string>& args)
+App::App(const XServer& server, const std::string& path, const std::vector<std::string>& args,
+         const AppOptions& options)
     : server_(server) {
     char pattern[] = "/tmp/window-stderr-XXXXXX";
     const int err = ::mkstemp(pattern);
@@ -239,9 +257,16 @@ App::App(const XServer& server, const std::string& path, const std::vector<std::
     support::Launch viewer;
     viewer.argv = {path};
     viewer.argv.insert(viewer.argv.end(), args.begin(), args.end());
+    // A test may preload a shim without a sanitizer runtime ahead of it.
     viewer.extra_env = {"DISPLAY=" + server.name(),
-                        "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0"};
+                        "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+                            ":detect_leaks=0:verify_asan_link_order=0"};
     viewer.err = {support::Stream::descriptor, err};
+    viewer.extra_env.insert(viewer.extra_env.end(), options.extra_env.begin(),
+                            options.extra_env.end());
+    viewer.unset_env = options.unset_env;
+    support::Stream* streams[] = {&viewer.in, &viewer.out, &viewer.err};
+    for (const int fd : options.closed) streams[fd]->kind = support::Stream::closed;
     child_.emplace(viewer);
     ::close(err);
 }
@@ -277,6 +302,20 @@ Frame App::capture(WindowId w) {
     return frame;
 }
 
+std::vector<std::uint32_t> App::capture_pixels(WindowId w, int width, int height) {
+    Display* d = server_.display();
+    XSync(d, False);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
+    XImage* image = XGetImage(d, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[x + static_cast<std::size_t>(y) * width] =
+                static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xffffff;
+    XDestroyImage(image);
+    return pixels;
+}
+
 Frame App::wait_for_frame(WindowId w, const std::function<bool(const Frame&)>& ready,
                           std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -293,13 +332,15 @@ Frame App::wait_for_frame(WindowId w, const std::function<bool(const Frame&)>& r
     }
 }
 
-void App::xdotool(const std::vector<std::string>& args) {
+void xdotool(const XServer& server, const std::vector<std::string>& args) {
     support::Launch tool;
     tool.argv = {"xdotool"};
     tool.argv.insert(tool.argv.end(), args.begin(), args.end());
-    tool.extra_env = {"DISPLAY=" + server_.name()};
+    tool.extra_env = {"DISPLAY=" + server.name()};
     support::Child(tool).reap(5s);  // killed if it takes longer
 }
+
+void App::xdotool(const std::vector<std::string>& args) { window::xdotool(server_, args); }
 
 void App::press_key(WindowId w, const std::string& key) { keys(w, {"key", key}); }
 
@@ -345,6 +386,14 @@ double App::cpu_seconds() const {
     for (int i = 3; i <= 15 && fields >> field; ++i)
         if (i >= 14) ticks += std::stoull(field);
     return double(ticks) / double(::sysconf(_SC_CLK_TCK));
+}
+
+long App::wakeups() const {
+    std::ifstream in("/proc/" + std::to_string(child_->pid()) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return -1;
 }
 
 bool App::running() { return child_->running(); }

@@ -40,7 +40,8 @@ struct Rect {
 /// `window_manager`, openbox manages its windows (ok() once it has taken the screen).
 class XServer {
 public:
-    explicit XServer(bool window_manager = false);
+    /// `screen` as Xvfb's -screen takes it: width x height x depth.
+    explicit XServer(bool window_manager = false, const std::string& screen = "1024x768x24");
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -79,6 +80,11 @@ public:
     /// True while another client (the window manager) holds the shortcut `key` (an X key name)
     /// with `modifiers` (an X modifier mask such as Mod1Mask for Alt).
     bool shortcut_taken(const std::string& key, unsigned modifiers);
+    /// Keys held down repeat (off from the start, so that a slow machine types no repeats).
+    void set_autorepeat(bool on);
+    /// A fresh keyboard layout with its options, as `setxkbmap ARGS` sets it (options set
+    /// before are dropped).
+    void set_keyboard(const std::vector<std::string>& setxkbmap_args);
 
 private:
     bool start_window_manager();
@@ -89,11 +95,22 @@ private:
     _XDisplay* display_ = nullptr;
 };
 
+/// Runs one xdotool command line on `server`, on whatever has the focus.
+void xdotool(const XServer& server, const std::vector<std::string>& args);
+
 /// One run of a program on `server`: started at construction, killed at destruction if
 /// it is still running.
+/// How an App starts besides its display: standard descriptors left closed, environment.
+struct AppOptions {
+    std::vector<int> closed;  // of 0, 1 and 2; standard error otherwise goes to stderr_text()
+    std::vector<std::string> extra_env;
+    std::vector<std::string> unset_env;
+};
+
 class App {
 public:
-    App(const XServer& server, const std::string& path, const std::vector<std::string>& args = {});
+    App(const XServer& server, const std::string& path, const std::vector<std::string>& args = {},
+        const AppOptions& options = {});
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -106,6 +123,9 @@ public:
     Frame wait_for_frame(WindowId w, const std::function<bool(const Frame&)>& ready,
                          std::chrono::milliseconds timeout = 10s);
     Frame capture(WindowId w);
+    /// The top-left width x height pixels of `w` (0xRRGGBB, row by row), for a window of
+    /// another size than the viewers' own.
+    std::vector<std::uint32_t> capture_pixels(WindowId w, int width, int height);
 
     void press_key(WindowId w, const std::string& key = "space");
     /// Focuses `w`, then runs one xdotool command line (for example keydown Alt_L key Tab).
@@ -122,6 +142,9 @@ public:
     void send_signal(int signal);
     /// User and system CPU time the program has used so far.
     double cpu_seconds() const;
+    /// How often the program has gone to sleep of its own accord so far, each sleep one
+    /// wake-up: voluntary_ctxt_switches of /proc/PID/status.
+    long wakeups() const;
 
     bool running();
     /// The exit status once the program has ended (128 + the signal for one ended by a

@@ -1,0 +1,33 @@
+// What the window system under SDL adds to the canvas: the display connection a wait can sleep
+// on, and the keys SDL cannot name. canvas.cpp uses it; desktop_x11.cpp implements it for X11,
+// desktop_none.cpp for every other system (nothing to add there).
+#pragma once
+
+#include <SDL.h>
+
+namespace desktop {
+
+/// After the window has opened: finds SDL's display connection, if it is an X11 one, and
+/// notes the keys already held down. Without one, everything below keeps SDL's own ways.
+void attach();
+/// Forgets the connection; the next call to attach() starts afresh.
+void detach();
+
+/// Blocks until the display connection has something to read. False where there is no
+/// connection to sleep on (the caller then waits with SDL_WaitEvent) or it failed.
+bool sleep_until_input();
+
+enum class KeyKind {
+    answer,   ///< a key that ends a wait
+    ignored,  ///< a modifier, a lock, Compose or a dead key, or one held since the start
+    unknown,  ///< the window system cannot tell: the caller decides by SDL's key
+};
+/// What the key press SDL reports as `key` is, taken from the window system's own view of it.
+/// Called once for each SDL_KEYDOWN, in the order SDL delivers them.
+KeyKind classify_key_press(const SDL_keysym& key);
+
+/// The default screen's depth in bits, or 0 where it cannot be told: for the message when
+/// SDL cannot open its window.
+int display_depth();
+
+}  // namespace desktop

@@ -1,0 +1,12 @@
+// Systems without X11 (Windows, and builds without Xlib): SDL's own waiting and key names.
+#include "desktop.h"
+
+namespace desktop {
+
+void attach() {}
+void detach() {}
+bool sleep_until_input() { return false; }
+KeyKind classify_key_press(const SDL_keysym&) { return KeyKind::unknown; }
+int display_depth() { return 0; }
+
+}  // namespace desktop

@@ -1,0 +1,167 @@
+// X11 under SDL: the connection SDL reads its events from (SDL_GetWMInfo hands it out), to sleep
+// on while a wait has nothing to do, and the X key behind each SDL key press, to tell modifiers,
+// Compose and dead keys from answers whatever name SDL gives them.
+//
+// SDL 1.2's key events carry the X keycode in `scancode` only for the keys SDL knows (a right
+// Alt turned into Compose comes as scancode 0, key 0). So every key press and release is also
+// noted as Xlib takes it off the wire, in order; each SDL key press then takes the next press
+// noted, the one it was made from.
+#include "desktop.h"
+
+#include <poll.h>
+
+#include <bitset>
+#include <cerrno>
+
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlibint.h>  // XESetWireToEvent; it also defines min and max as macros
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#undef min
+#undef max
+
+namespace desktop {
+namespace {
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+
+Display* display = nullptr;
+WireToEvent previous_converter[LASTEvent] = {};
+constexpr int hooked_events[] = {KeyPress, KeyRelease, KeymapNotify};
+
+struct Press {
+    unsigned keycode;
+    unsigned state;  // modifiers and group, as in the X event
+};
+// Presses seen on the wire that SDL has not delivered yet; far more than a person can type
+// between two looks at SDL's queue. When full, the oldest goes.
+constexpr int ring_size = 64;
+Press presses[ring_size];
+int first_press = 0;
+int press_count = 0;
+
+std::bitset<256> down;          // keys down by the presses and releases seen
+std::bitset<256> held_at_start;  // down when the window appeared, not released since
+
+void note_press(const XKeyEvent& key) {
+    // An autorepeat press of a key that is already down makes no SDL key press.
+    if (down[key.keycode]) return;
+    down.set(key.keycode);
+    if (press_count == ring_size) {
+        first_press = (first_press + 1) % ring_size;
+        --press_count;
+    }
+    presses[(first_press + press_count) % ring_size] = {key.keycode, key.state};
+    ++press_count;
+}
+
+// Runs inside Xlib as it converts an event, with the display locked: no Xlib calls here.
+Bool note_event(Display* d, XEvent* event, xEvent* wire) {
+    const int type = wire->u.u.type & 0x7f;
+    const Bool converted = previous_converter[type](d, event, wire);
+    if (!converted) return converted;
+    if (type == KeyPress) {
+        note_press(event->xkey);
+    } else if (type == KeyRelease) {
+        down.reset(event->xkey.keycode);
+        held_at_start.reset(event->xkey.keycode);
+    } else if (type == KeymapNotify) {
+        // The keys down as the window gets the focus: one released elsewhere meanwhile is
+        // neither down nor held any more.
+        for (unsigned k = 8; k < 256; ++k)
+            if (!(event->xkeymap.key_vector[k / 8] & (1 << (k % 8)))) {
+                down.reset(k);
+                held_at_start.reset(k);
+            }
+    }
+    return converted;
+}
+
+// Modifiers and locks by Xlib's own test, plus what it leaves out: Scroll Lock, Compose and
+// the dead keys, each of which only prepares the key that follows.
+bool is_lone_key(KeySym sym) {
+    return IsModifierKey(sym) || sym == XK_Scroll_Lock || sym == XK_Multi_key ||
+           (sym >= XK_dead_grave && sym <= XK_dead_longsolidusoverlay);
+}
+
+bool take_press(const SDL_keysym& key, Press& press) {
+    // SDL's scancode, where it has one, is the keycode: presses before it were not delivered.
+    if (key.scancode != 0) {
+        for (int i = 0; i < press_count; ++i) {
+            const Press& p = presses[(first_press + i) % ring_size];
+            if (p.keycode != key.scancode) continue;
+            press = p;
+            first_press = (first_press + i + 1) % ring_size;
+            press_count -= i + 1;
+            return true;
+        }
+        press = {key.scancode, 0};  // a press SDL made up, as on a change of focus
+        return true;
+    }
+    if (press_count == 0) return false;
+    press = presses[first_press];
+    first_press = (first_press + 1) % ring_size;
+    --press_count;
+    return true;
+}
+
+}  // namespace
+
+void attach() {
+    detach();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11 ||
+        info.info.x11.display == nullptr)
+        return;
+    display = info.info.x11.display;
+    char keys[32];
+    XQueryKeymap(display, keys);
+    for (unsigned k = 8; k < 256; ++k)
+        if (keys[k / 8] & (1 << (k % 8))) held_at_start.set(k);
+    for (int type : hooked_events) previous_converter[type] = XESetWireToEvent(display, type, note_event);
+}
+
+void detach() {
+    if (display != nullptr)
+        for (int type : hooked_events) XESetWireToEvent(display, type, previous_converter[type]);
+    display = nullptr;
+    press_count = first_press = 0;
+    down.reset();
+    held_at_start.reset();
+}
+
+bool sleep_until_input() {
+    if (display == nullptr) return false;
+    // What SDL asked of the server goes out before the sleep, and events that came in with a
+    // reply, already off the socket, are looked at first: the sleep would not see them.
+    if (XEventsQueued(display, QueuedAfterFlush) > 0) return true;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    while (poll(&connection, 1, -1) < 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+KeyKind classify_key_press(const SDL_keysym& key) {
+    if (display == nullptr) return KeyKind::unknown;
+    Press press{};
+    if (!take_press(key, press)) return KeyKind::unknown;
+    if (held_at_start[press.keycode & 0xff]) return KeyKind::ignored;
+    KeySym sym = NoSymbol;
+    unsigned consumed = 0;
+    if (!XkbLookupKeySym(display, static_cast<KeyCode>(press.keycode), press.state, &consumed, &sym) ||
+        sym == NoSymbol)
+        sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(press.keycode), 0, 0);
+    return is_lone_key(sym) ? KeyKind::ignored : KeyKind::answer;
+}
+
+int display_depth() {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return 0;
+    const int depth = DefaultDepth(d, DefaultScreen(d));
+    XCloseDisplay(d);
+    return depth;
+}
+
+}  // namespace desktop
