@@ -32,9 +32,9 @@ constexpr LineStyle line_style = LineStyle::plain;
 #endif
 
 #if TRIPLES_KEY_WAIT
-#define TRIPLES_WAIT_TEXT "then wait for one key on the terminal (only when the output is a terminal)"
+#define TRIPLES_WAIT_TEXT "then, when the output is a terminal, wait for one key"
 #else
-#define TRIPLES_WAIT_TEXT "then wait for a line of input"
+#define TRIPLES_WAIT_TEXT "then, when the output is a terminal, wait for a line to be entered"
 #endif
 
 constexpr char help[] =

@@ -13,10 +13,11 @@ constexpr char program_name[] = "triples_sorted";
 
 constexpr char help[] =
     "Usage: triples_sorted [OPTION]...\n"
-    "List the primitive Pythagorean triples with hypotenuse below B as they are generated, then,\n"
-    "after a line of input, sort them by hypotenuse and list those with hypotenuse up to H, each\n"
-    "numbered by its place in the sorted table; then wait for another line. Equal hypotenuses\n"
-    "stand in the order an exchange sort leaves them, not always in the order generated.\n"
+    "List the primitive Pythagorean triples with hypotenuse below B as they are generated, then\n"
+    "sort them by hypotenuse and list those with hypotenuse up to H, each numbered by its place\n"
+    "in the sorted table. Equal hypotenuses stand in the order an exchange sort leaves them, not\n"
+    "always in the order generated. When the output is a terminal, wait for a line to be\n"
+    "entered after each list.\n"
     "\n"
     "  --below B     the hypotenuse bound, not included (default 1000; 1 to 10000000)\n"
     "  --upto H      the largest hypotenuse listed after the sort (default 100; 0 to 2147483647)\n"

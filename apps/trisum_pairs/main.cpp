@@ -13,7 +13,8 @@ namespace {
 constexpr char help[] =
     "Usage: trisum_pairs [OPTION]...\n"
     "Print every pair a >= b >= 0 with T(a) + T(b) = N, where T(n) = n(n + 1)/2, as the two\n"
-    "numbers a + b + 1 and a - b, then a table of T(j) + T(k); then wait for a line of input.\n"
+    "numbers a + b + 1 and a - b, then a table of T(j) + T(k); then, when the output is a\n"
+    "terminal, wait for a line to be entered.\n"
     "\n"
     "  --target N    the number to write as T(a) + T(b) (default 99604; 0 to 10^18)\n"
     "  --rows R      table rows, j = 0 to R - 1 (default 13; 1 to 1000)\n"
