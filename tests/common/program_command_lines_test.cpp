@@ -1,6 +1,6 @@
-// The programs' own command lines: every mistake is a usage error (status 2, nothing on
-// standard output, two lines on standard error, no wait), and --help and --version answer at
-// once, also on a terminal.
+// The six programs' own command lines: every mistake is a usage error (status 2, nothing on
+// standard output, two lines on standard error, no wait, no window), and --help and --version
+// answer at once, also on a terminal, and need no display.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,15 +17,22 @@ struct Program {
     const char* name;
     const char* path;
     std::vector<std::string> options;  // every option that takes a value
+    std::vector<std::string> defaulted;  // those of them whose help line names a default
 };
 
-// One row per program; further programs join here.
 const Program programs[] = {
-    {"trisum_pairs", TRISUM_PAIRS_PATH, {"--target", "--rows", "--columns"}},
-    {"triples_1000", TRIPLES_1000_PATH, {"--below"}},
-    {"triples_10000", TRIPLES_10000_PATH, {"--below"}},
-    {"triples_sorted", TRIPLES_SORTED_PATH, {"--below", "--upto"}},
+    {"trisum_pairs", TRISUM_PAIRS_PATH, {"--target", "--rows", "--columns"}, {"--target", "--rows", "--columns"}},
+    {"triples_1000", TRIPLES_1000_PATH, {"--below"}, {"--below"}},
+    {"triples_10000", TRIPLES_10000_PATH, {"--below"}, {"--below"}},
+    {"triples_sorted", TRIPLES_SORTED_PATH, {"--below", "--upto"}, {"--below", "--upto"}},
+    // --seed names its default on the line below; --save has none (no folder: a window).
+    {"trisum_view", TRISUM_VIEW_PATH, {"--seed", "--modulus", "--save"}, {"--modulus"}},
+    {"trigrid_view", TRIGRID_VIEW_PATH, {"--modulus", "--save"}, {"--modulus"}},
 };
+
+// No display at all: a viewer that went on to open a window would fail with status 1 and a
+// message about the window.
+const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
 
 struct BadCommandLine {
     const char* program;
@@ -71,6 +78,35 @@ const BadCommandLine bad_command_lines[] = {
     {"triples_sorted", {"--upto"}, "option '--upto' requires a value"},
     {"triples_sorted", {"--target=5"}, "unknown option '--target'\n"},
     {"triples_sorted", {"-"}, "unexpected argument '-'"},
+    {"trisum_view", {"--modulus", "1"}, "--modulus 1 is out of range (2 to 250)"},
+    {"trisum_view", {"--modulus", "251"}, "--modulus 251 is out of range (2 to 250)"},
+    {"trisum_view", {"--modulus=0"}, "--modulus 0 is out of range (2 to 250)"},
+    {"trisum_view", {"--modulus", "25x"}, "invalid number for --modulus: '25x'"},
+    {"trisum_view", {"--modulus", "-25"}, "invalid number for --modulus: '-25'"},
+    {"trisum_view", {"--modulus", " 25"}, "invalid number for --modulus: ' 25'"},
+    {"trisum_view", {"--modulus", ""}, "invalid number for --modulus: ''"},
+    {"trisum_view", {"--modulus"}, "option '--modulus' requires a value"},
+    {"trisum_view", {"--seed", "4294967296"}, "--seed 4294967296 is out of range (0 to 4294967295)"},
+    {"trisum_view", {"--seed", "-1"}, "invalid number for --seed: '-1'"},
+    {"trisum_view", {"--seed", "0x10"}, "invalid number for --seed: '0x10'"},
+    {"trisum_view", {"--seed", "99999999999999999999999"}, "--seed 99999999999999999999999 is out of range"},
+    {"trisum_view", {"--save"}, "option '--save' requires a value"},
+    {"trisum_view", {"--save", ""}, "no folder for --save: ''"},
+    {"trisum_view", {"--save=", "--seed", "1"}, "no folder for --save: ''"},
+    {"trisum_view", {"--colours", "5"}, "unknown option '--colours'"},
+    {"trisum_view", {"-s", "5"}, "unknown option '-s'"},
+    {"trisum_view", {"picture"}, "unexpected argument 'picture'"},
+    {"trisum_view", {"--help=yes"}, "option '--help' takes no value"},
+    {"trisum_view", {"--seed", "1", "--save", "/tmp", "extra"}, "unexpected argument 'extra'"},
+    {"trigrid_view", {"--modulus", "1"}, "--modulus 1 is out of range (2 to 191)"},
+    {"trigrid_view", {"--modulus", "192"}, "--modulus 192 is out of range (2 to 191)"},  // would not fit
+    {"trigrid_view", {"--modulus", "1e2"}, "invalid number for --modulus: '1e2'"},
+    {"trigrid_view", {"--modulus"}, "option '--modulus' requires a value"},
+    {"trigrid_view", {"--seed", "1"}, "unknown option '--seed'"},  // no palette to seed
+    {"trigrid_view", {"--save", ""}, "no folder for --save: ''"},
+    {"trigrid_view", {"--save"}, "option '--save' requires a value"},
+    {"trigrid_view", {"grid"}, "unexpected argument 'grid'"},
+    {"trigrid_view", {"--version=1"}, "option '--version' takes no value"},
 };
 
 const Program& program_named(const std::string& name) {
@@ -88,6 +124,7 @@ TEST(ProgramCommandLines, MistakesAreUsageErrors) {
         support::RunOptions options;
         options.args = c.arguments;
         options.close_stdin = false;
+        options.unset_env = no_display;
         options.timeout = 10s;
         const support::RunResult run = support::run_program(program_named(c.program).path, options);
         EXPECT_FALSE(run.timed_out);
@@ -100,6 +137,7 @@ TEST(ProgramCommandLines, MistakesAreUsageErrors) {
         ASSERT_GE(run.err.size(), try_line.size());
         EXPECT_EQ(run.err.substr(run.err.size() - try_line.size()), try_line);
         EXPECT_EQ(run.err.find('\n'), run.err.size() - try_line.size());  // exactly two lines
+        EXPECT_EQ(run.err.find("window"), std::string::npos);
     }
 }
 
@@ -115,6 +153,7 @@ std::string without_returns(const std::string& text) {
 support::RunResult run_on_terminal(const Program& program, const std::string& argument) {
     support::Launch launch;
     launch.argv = {program.path, argument};
+    launch.unset_env = no_display;
     launch.terminal = true;
     launch.in = launch.out = launch.err = {support::Stream::terminal};
     support::Child child(launch);
@@ -137,18 +176,19 @@ TEST(ProgramCommandLines, HelpDescribesEveryOptionAndEndsAtOnce) {
         std::vector<std::string> described = p.options;
         described.push_back("--help");
         described.push_back("--version");
-        for (const std::string& option : described) {
+        for (const std::string& option : described)
+            EXPECT_NE(run.out.find("\n  " + option + " "), std::string::npos) << option;
+        for (const std::string& option : p.defaulted) {
             const std::size_t at = run.out.find("\n  " + option + " ");
-            ASSERT_NE(at, std::string::npos) << option;
+            if (at == std::string::npos) continue;  // reported above
             const std::string line = run.out.substr(at + 1, run.out.find('\n', at + 1) - at - 1);
-            if (option != "--help" && option != "--version") {
-                EXPECT_NE(line.find("default"), std::string::npos) << line;
-            }
+            EXPECT_NE(line.find("default"), std::string::npos) << line;
         }
         // Standard output alone on a pipe: the same text, nothing on standard error.
         support::RunOptions options;
         options.args = {"--help"};
         options.close_stdin = false;
+        options.unset_env = no_display;
         const support::RunResult piped = support::run_program(p.path, options);
         EXPECT_EQ(piped.exit_code, 0);
         EXPECT_EQ(piped.out, run.out);
