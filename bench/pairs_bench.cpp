@@ -23,7 +23,7 @@ void BM_PairsSearch(benchmark::State& state) {
     state.counters["start_a"] = static_cast<double>(start_index(target));
 }
 
-// 10^3 .. 10^9: T(44721) > 10^9 still fits an int.
+// 10^3 .. 10^9; the search is 64-bit, and bench/console.sh runs it for 10^18.
 BENCHMARK(BM_PairsSearch)->RangeMultiplier(10)->Range(1000, 1000000000)->Complexity(benchmark::oN);
 
 }  // namespace

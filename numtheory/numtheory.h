@@ -13,23 +13,39 @@ struct Triple {
 /// A negative argument gives the last nonzero remainder, signed like its dividend: gcd(4, -6) = -2.
 int gcd(int a, int b);
 
-// Above this bound m² would overflow an int.
-constexpr int max_triple_bound = 2000000000;
+// Every bound an int can hold: the loop tests square m and n in 64 bits, and every field of
+// a triple is below the bound.
+constexpr int max_triple_bound = 2147483647;
+
+namespace detail {
+
+/// The triples of one n in production order (m = n + 1, n + 3, ... while m² + n² < bound),
+/// numbered on from `count`; returns the new count. The squares are 64-bit: near the largest
+/// bound the last m tested has m² above the int range.
+template <typename Action>
+int primitive_triples_of(int n, int bound, int count, Action& action) {
+    const long long n2 = static_cast<long long>(n) * n;
+    // m - n odd: parameters of equal parity only give doubled triples.
+    for (int m = n + 1; static_cast<long long>(m) * m < bound - n2; m += 2) {
+        if (gcd(m, n) != 1) continue;
+        ++count;
+        // m² + n² < bound, so all three fields fit an int.
+        action(count, Triple{m * m - n * n, 2 * m * n, m * m + n * n});
+    }
+    return count;
+}
+
+}  // namespace detail
 
 /// Calls action(index, triple), index 1, 2, 3, ..., for each primitive triple with hypotenuse < bound
-/// (exclusive, bound <= max_triple_bound), in production order: n, then m ascending, not by hypotenuse.
-/// Returns the number produced, which is the last index (0 if none); nothing is allocated.
+/// (exclusive, any bound up to max_triple_bound), in production order: n, then m ascending, not by
+/// hypotenuse. Returns the number produced, which is the last index (0 if none); nothing is
+/// allocated. Cost: about 0.2 × bound candidate pairs (m, n), each with a gcd.
 template <typename Action>
 int enumerate_primitive_triples(int bound, Action&& action) {
     int count = 0;
     // n² + (n + 1)² is the smallest hypotenuse for this n.
-    for (int n = 1; n * n + (n + 1) * (n + 1) < bound; ++n) {
-        // m - n odd: parameters of equal parity only give doubled triples.
-        for (int m = n + 1; m * m < bound - n * n; m += 2) {
-            if (gcd(m, n) != 1) continue;
-            ++count;
-            action(count, Triple{m * m - n * n, 2 * m * n, m * m + n * n});
-        }
-    }
+    for (long long n = 1; n * n + (n + 1) * (n + 1) < bound; ++n)
+        count = detail::primitive_triples_of(static_cast<int>(n), bound, count, action);
     return count;
 }

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "write_error.h"
+
 #ifndef SUITE_VERSION
 #error "the build defines SUITE_VERSION, the version of the changelog's newest entry"
 #endif
@@ -63,7 +65,7 @@ constexpr int version_code = 257;  // any character, so they cannot clash with a
 // (a full disk, a closed output) is a failure, not a success.
 [[noreturn]] inline void finish_text(const Program& program) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) std::exit(0);
-    std::fprintf(stderr, "%s: write error: %s\n", program.name, std::strerror(errno));
+    std::fprintf(stderr, "%s: write error: %s\n", program.name, write_error_reason(errno));
     std::exit(1);
 }
 

@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+/// Prints "<program>: write error: <reason>" on standard error, the reason from errno as the
+/// failed write left it, and ends the process with status 1.
+[[noreturn]] void exit_on_write_error(const char* program);
+
 /// Writes out what `out` still buffers. When that write or any earlier one on `out` failed
 /// (a full disk, a closed output, a pipe without reader while SIGPIPE is ignored), prints
 /// "<program>: write error: <reason>" on standard error and ends the process with status 1,

@@ -6,35 +6,52 @@
 #include "numtheory.h"
 
 /// Line formats, each filled with index, odd leg, even leg, hypotenuse. The newline comes
-/// first, so a listing starts with an empty line and ends with a space, not a newline.
-/// "%3.d" has precision 0, which only matters for a 0 (printed as blanks), and none occurs.
+/// first, so a listing starts with an empty line and ends with a space, not a newline. The
+/// widths are minimums: a wider number widens its field. "%3.d" has precision 0, which only
+/// matters for a 0 (printed as blanks), and none occurs. The listings themselves are written
+/// by a digit writer that gives the same text as printf with these formats.
 constexpr char plain_line_format[] = "\n%d : %d  %d  %d ";
 constexpr char padded_line_format[] = "\n%3.d: %5.d %5.d %5.d ";
 constexpr char sorted_line_format[] = "\n %3.d : %3.d  %3.d  %3.d ";
 
-/// Writes one line of `format` for the triple produced with `index`.
-void write_triple_line(std::FILE* out, const char* format, int index, Triple t);
+enum class LineStyle { plain, padded };
 
-/// Writes a line of `format` for every primitive triple below `bound`, as each is produced.
+/// Writes a line (plain_line_format or padded_line_format) for every primitive triple below
+/// `bound`, as each is produced, in blocks of 64 KiB. A block that cannot be written ends the
+/// process at once through exit_on_write_error(program). Memory does not grow with the bound.
 /// Returns the number of lines.
-int write_triple_list(std::FILE* out, int bound, const char* format);
+int write_triple_list(std::FILE* out, int bound, LineStyle style, const char* program);
 
-/// Slots of each column of the sorted table. Slot 0 is never used, so it holds 999 triples.
-constexpr int table_slots = 1000;
+/// The largest bound triples_sorted takes: it keeps every triple below its bound, 12 bytes
+/// each, and 20 bytes more for each while sorting; the 1591579 triples below this bound take
+/// about 50 MB.
+constexpr int max_sorted_bound = 10000000;
 
-/// Only hypotenuses up to this value make the filtered listing.
+/// Slots of each column of the sorted table: slot 0 is never used, so it holds the 1591579
+/// triples below max_sorted_bound.
+constexpr int table_slots = 1591580;
+
+/// Only hypotenuses up to this value make the filtered listing by default.
 constexpr int listed_hypotenuse_max = 100;
 
 /// Generates the triples below `bound`, storing the one with index k in slot k of the three
-/// columns (each table_slots long) and writing its plain line to `out`. A triple past the last
-/// slot is written but not stored. Returns the number stored.
-int store_triple_list(std::FILE* out, int bound, int odd_leg[], int even_leg[], int hypotenuse[]);
+/// columns (each table_slots long) and writing its plain line to `out` as write_triple_list
+/// does. A triple past the last slot is written but not stored. Returns the number stored.
+int store_triple_list(std::FILE* out, int bound, int odd_leg[], int even_leg[], int hypotenuse[],
+                      const char* program);
 
-/// Exchange sort of slots 1..count by ascending hypotenuse, moving the three columns together.
-/// Equal hypotenuses keep whatever order the exchanges leave, not necessarily production order.
+/// Exchange sort of slots 1..count by ascending hypotenuse, moving the three columns together:
+/// for i = 1 .. count - 1, for j = i + 1 .. count, slots i and j are exchanged when
+/// hypotenuse[i] > hypotenuse[j]. Equal hypotenuses keep whatever order the exchanges leave,
+/// not necessarily production order. About count²/2 comparisons.
+void exchange_sort_by_hypotenuse(int odd_leg[], int even_leg[], int hypotenuse[], int count);
+
+/// The same order as exchange_sort_by_hypotenuse, ties included, in O(count log count) time
+/// with static working storage of 5 ints per slot. Needs count < table_slots.
 void sort_by_hypotenuse(int odd_leg[], int even_leg[], int hypotenuse[], int count);
 
 /// Writes two newlines, then a sorted_line_format line, numbered by slot, for every slot of
-/// 1..count whose hypotenuse is at most listed_hypotenuse_max.
+/// 1..count whose hypotenuse is at most `listed_max`.
 void write_short_hypotenuses(std::FILE* out, const int odd_leg[], const int even_leg[],
-                             const int hypotenuse[], int count);
+                             const int hypotenuse[], int count,
+                             int listed_max = listed_hypotenuse_max);

@@ -1,8 +1,9 @@
-// Lists the primitive Pythagorean triples below TRIPLES_BOUND in generation order, then waits.
-// Built as triples_1000 (plain lines, waits for a line of input) and triples_10000 (padded
-// lines, waits for one key from the terminal, unechoed).
+// Lists the primitive Pythagorean triples below a bound (TRIPLES_BOUND unless --below says
+// otherwise) in generation order, then waits. Built as triples_1000 (plain lines, waits for a
+// line of input) and triples_10000 (padded lines, waits for one key from the terminal, unechoed).
 #include <cstdio>
 
+#include "command_line.h"
 #include "output_check.h"
 #include "triple_text.h"
 
@@ -17,14 +18,48 @@
 #include "line_wait.h"
 #endif
 
+#define TRIPLES_STRING(x) #x
+#define TRIPLES_DECIMAL(x) TRIPLES_STRING(x)
+
+namespace {
+
 #if TRIPLES_PADDED_LINES
-constexpr const char* line_format = padded_line_format;
+constexpr LineStyle line_style = LineStyle::padded;
+#define TRIPLES_LINE_TEXT "in aligned columns"
 #else
-constexpr const char* line_format = plain_line_format;
+constexpr LineStyle line_style = LineStyle::plain;
+#define TRIPLES_LINE_TEXT "one numbered line each"
 #endif
 
-int main() {
-    write_triple_list(stdout, TRIPLES_BOUND, line_format);
+#if TRIPLES_KEY_WAIT
+#define TRIPLES_WAIT_TEXT "then, when the output is a terminal, wait for one key"
+#else
+#define TRIPLES_WAIT_TEXT "then, when the output is a terminal, wait for a line to be entered"
+#endif
+
+constexpr char help[] =
+    "Usage: " TRIPLES_NAME " [OPTION]...\n"
+    "List the primitive Pythagorean triples with hypotenuse below B, " TRIPLES_LINE_TEXT "\n"
+    "(number, odd leg, even leg, hypotenuse), in the order of Euclid's parameters n, then m;\n"
+    TRIPLES_WAIT_TEXT ".\n"
+    "\n"
+    "  --below B     the hypotenuse bound, not included (default " TRIPLES_DECIMAL(TRIPLES_BOUND)
+    "; 1 to 2147483647)\n"
+    "  --help        print this help and end\n"
+    "  --version     print the version and end\n"
+    "\n"
+    "Exit status: 0 on success, 1 if the output cannot be written, 2 for a wrong command line.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    unsigned long long below = TRIPLES_BOUND;
+    const command_line::Option options[] = {
+        command_line::number_option("below", &below, 1, max_triple_bound),
+    };
+    command_line::parse(argc, argv, {TRIPLES_NAME, help}, options, 1);
+
+    write_triple_list(stdout, static_cast<int>(below), line_style, TRIPLES_NAME);
     flush_or_exit(stdout, TRIPLES_NAME);
 #if TRIPLES_KEY_WAIT
     wait_for_key();

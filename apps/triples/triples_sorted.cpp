@@ -1,24 +1,61 @@
-// Lists the primitive triples below 1000 as generated, then (after a line of input) those with
-// hypotenuse up to 100 sorted by hypotenuse, and waits for another line.
+// Lists the primitive triples below a bound (1000) as generated, then (after a line of input)
+// those with hypotenuse up to a limit (100) sorted by hypotenuse, and waits for another line.
 #include <cstdio>
 
+#include "command_line.h"
 #include "line_wait.h"
 #include "output_check.h"
 #include "triple_text.h"
 
+namespace {
+
 constexpr char program_name[] = "triples_sorted";
 
-int main() {
-    int odd_leg[table_slots] = {};
-    int even_leg[table_slots] = {};
-    int hypotenuse[table_slots] = {};
+constexpr char help[] =
+    "Usage: triples_sorted [OPTION]...\n"
+    "List the primitive Pythagorean triples with hypotenuse below B as they are generated, then\n"
+    "sort them by hypotenuse and list those with hypotenuse up to H, each numbered by its place\n"
+    "in the sorted table. Equal hypotenuses stand in the order an exchange sort leaves them, not\n"
+    "always in the order generated. When the output is a terminal, wait for a line to be\n"
+    "entered after each list.\n"
+    "\n"
+    "  --below B     the hypotenuse bound, not included (default 1000; 1 to 10000000)\n"
+    "  --upto H      the largest hypotenuse listed after the sort (default 100; 0 to 2147483647)\n"
+    "  --help        print this help and end\n"
+    "  --version     print the version and end\n"
+    "\n"
+    "B stops at 10000000 because every triple below it is kept in memory for the sort: the\n"
+    "1591579 triples below 10000000 take about 50 MB while they are sorted.\n"
+    "\n"
+    "Exit status: 0 on success, 1 if the output cannot be written, 2 for a wrong command line.\n";
 
-    const int count = store_triple_list(stdout, 1000, odd_leg, even_leg, hypotenuse);
+static_assert(max_sorted_bound == 10000000, "the help text states the limit");
+
+// The table lives for the whole run; static, since at the largest bound it is 19 MB (pages
+// that are never written take no memory).
+int odd_leg[table_slots];
+int even_leg[table_slots];
+int hypotenuse[table_slots];
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    unsigned long long below = 1000, upto = listed_hypotenuse_max;
+    const command_line::Option options[] = {
+        command_line::number_option("below", &below, 1, max_sorted_bound),
+        // Named from inside "--upto": a lone "upto" among the binary's strings reads to
+        // lintian's spelling check as a misspelt "up to".
+        command_line::number_option(&"--upto"[2], &upto, 0, 2147483647),
+    };
+    command_line::parse(argc, argv, {program_name, help}, options, 2);
+
+    const int count = store_triple_list(stdout, static_cast<int>(below), odd_leg, even_leg,
+                                        hypotenuse, program_name);
     flush_or_exit(stdout, program_name);
     wait_for_line();
 
     sort_by_hypotenuse(odd_leg, even_leg, hypotenuse, count);
-    write_short_hypotenuses(stdout, odd_leg, even_leg, hypotenuse, count);
+    write_short_hypotenuses(stdout, odd_leg, even_leg, hypotenuse, count, static_cast<int>(upto));
     flush_or_exit(stdout, program_name);
     wait_for_line();
     return 0;

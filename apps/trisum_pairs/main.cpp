@@ -1,15 +1,28 @@
-// Every way of writing 99604 as T(a) + T(b), then a table of T(j) + T(k); waits for a line.
+// Every way of writing a target (99604) as T(a) + T(b), then a table of T(j) + T(k); waits for a line.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "command_line.h"
 #include "line_wait.h"
 #include "pairs.h"
 #include "write_error.h"
 
 namespace {
 
-constexpr int target = 99604;
+constexpr char help[] =
+    "Usage: trisum_pairs [OPTION]...\n"
+    "Print every pair a >= b >= 0 with T(a) + T(b) = N, where T(n) = n(n + 1)/2, as the two\n"
+    "numbers a + b + 1 and a - b, then a table of T(j) + T(k); then, when the output is a\n"
+    "terminal, wait for a line to be entered.\n"
+    "\n"
+    "  --target N    the number to write as T(a) + T(b) (default 99604; 0 to 10^18)\n"
+    "  --rows R      table rows, j = 0 to R - 1 (default 13; 1 to 1000)\n"
+    "  --columns C   table columns, k = 0 to C - 1 (default 15; 1 to 1000)\n"
+    "  --help        print this help and end\n"
+    "  --version     print the version and end\n"
+    "\n"
+    "Exit status: 0 on success, 1 if the output cannot be written, 2 for a wrong command line.\n";
 
 // Writes out what stdout still buffers; a failed write, now or in an earlier automatic flush,
 // is reported and ends the program with status 1 instead of a wait. The triple programs have
@@ -23,9 +36,17 @@ void flush_or_exit() {
 
 }  // namespace
 
-int main() {
-    print_pairs(target, stdout);
-    print_sum_table(stdout);
+int main(int argc, char** argv) {
+    unsigned long long target = 99604, rows = 13, columns = 15;
+    const command_line::Option options[] = {
+        command_line::number_option("target", &target, 0, max_pairs_target),
+        command_line::number_option("rows", &rows, 1, max_table_side),
+        command_line::number_option("columns", &columns, 1, max_table_side),
+    };
+    command_line::parse(argc, argv, {"trisum_pairs", help}, options, 3);
+
+    print_pairs(static_cast<long long>(target), stdout);
+    print_sum_table(stdout, static_cast<int>(rows), static_cast<int>(columns));
     flush_or_exit();  // also the last row, which has no newline behind it
     wait_for_line();
     return 0;

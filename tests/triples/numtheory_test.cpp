@@ -112,4 +112,54 @@ TEST(Generator, MatchesDirectSearchForEveryBound) {
     }
 }
 
+// Larger bounds than the direct search reaches, against Berggren's tree; the tree itself
+// against the direct search where both run.
+TEST(Generator, MatchesBerggrensTreeAtLargeBounds) {
+    {
+        const std::vector<reference::Found> tree = reference::primitive_triples_from_tree(3000);
+        const std::vector<reference::Found> direct = reference::primitive_triples(3000);
+        std::vector<Fields> a, b;
+        for (const auto& t : tree) a.push_back(fields(t));
+        for (const auto& t : direct) b.push_back(fields(t));
+        ASSERT_EQ(a, b);
+    }
+    for (int bound : {100000, 3000000}) {
+        std::vector<Fields> expected;
+        for (const reference::Found& t : reference::primitive_triples_from_tree(bound)) expected.push_back(fields(t));
+        ASSERT_EQ(produce(bound), expected) << "bound " << bound;
+    }
+}
+
+// At the largest bound the last m tested for n = 1 has m² above the int range, and n = 32767
+// gives the largest fields of all; no field or loop test may overflow (the sanitizer build
+// checks that).
+TEST(Generator, LargestBoundAtItsEdges) {
+    struct Case {
+        int n;
+        int produced;
+        Fields last;
+    };
+    const Case cases[] = {
+        {1, 23170, {2147395599, 92680, 2147395601}},  // m = 2, 4, ..., 46340: 46340² + 1 < 2^31 - 1
+        {32767, 1, {65535, 2147418112, 2147418113}},  // m = 32768 only: the last n of all
+        {32768, 0, {}},                               // 32769² + 32768² is above the bound
+    };
+    for (const Case& c : cases) {
+        std::vector<Fields> produced;
+        auto keep = [&](int index, Triple t) {
+            EXPECT_EQ(index, 10 + int(produced.size()) + 1);
+            produced.push_back(fields(t));
+        };
+        EXPECT_EQ(detail::primitive_triples_of(c.n, max_triple_bound, 10, keep), 10 + c.produced) << "n " << c.n;
+        ASSERT_EQ(int(produced.size()), c.produced) << "n " << c.n;
+        if (c.produced > 0) {
+            EXPECT_EQ(produced.back(), c.last) << "n " << c.n;
+        }
+        for (const Fields& t : produced)
+            EXPECT_EQ(static_cast<long long>(t[0]) * t[0] + static_cast<long long>(t[1]) * t[1],
+                      static_cast<long long>(t[2]) * t[2]);
+    }
+    EXPECT_EQ(max_triple_bound, 2147483647);
+}
+
 }  // namespace

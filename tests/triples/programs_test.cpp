@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -17,6 +18,7 @@
 #include "process.h"
 #include "reference.h"
 #include "triple_expectations.h"
+#include "triple_text.h"
 
 namespace {
 
@@ -67,6 +69,83 @@ TEST(TriplesSorted, WholeOutput) {
     EXPECT_EQ(lines[before_position_1 + 11], "  11 :  63   16   65 ");
     EXPECT_EQ(lines[before_position_1 + 13], "  13 :  77   36   85 ");
     EXPECT_EQ(lines[before_position_1 + 14], "  14 :  13   84   85 ");
+}
+
+// --below B for both listers: the same generator and formats, fields widened by larger numbers.
+TEST(TripleListers, AnyBound) {
+    struct Case {
+        const char* path;
+        const char* format;
+        int bound;
+    };
+    const char plain[] = "\n%d : %d  %d  %d ", padded[] = "\n%3.d: %5.d %5.d %5.d ";
+    const Case cases[] = {
+        {TRIPLES_1000_PATH, plain, 1},  // nothing at all
+        {TRIPLES_10000_PATH, padded, 1},
+        {TRIPLES_1000_PATH, plain, 6},  // (3, 4, 5) alone
+        {TRIPLES_10000_PATH, padded, 6},
+        {TRIPLES_1000_PATH, plain, 26},  // 5, 17, 13, 25: n = 1 comes first
+        {TRIPLES_10000_PATH, padded, 26},
+        {TRIPLES_1000_PATH, plain, 10000},
+        {TRIPLES_10000_PATH, padded, 1000},
+        {TRIPLES_1000_PATH, plain, 1000000},
+        {TRIPLES_10000_PATH, padded, 1000000},  // six-digit indices and legs widen their fields
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " --below " + std::to_string(c.bound));
+        support::RunOptions options;
+        options.args = {"--below", std::to_string(c.bound)};
+        const support::RunResult run = support::run_program(c.path, options);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.err, "");
+        const std::string expected = reference::listing(reference::primitive_triples_from_tree(c.bound), c.format);
+        EXPECT_EQ(run.out.size(), expected.size());
+        EXPECT_TRUE(run.out == expected);  // megabytes: not printed when they differ
+    }
+}
+
+// --below B --upto H: the generated list, then the entries up to H of the table as the literal
+// exchange sort leaves it, numbered by their place in it.
+TEST(TriplesSorted, AnyBoundAndListedHypotenuse) {
+    struct Case {
+        int bound, upto;
+    };
+    const Case cases[] = {
+        {1, 100},       // nothing generated, nothing listed
+        {6, 0},         // nothing listed
+        {26, 25},       // 25 is listed, as equal to H
+        {1000, 100},    // the default
+        {1000, 2147483647},
+        {5000, 1105},   // 1105 has four triples
+        {20000, 5000},
+        {200000, 2000},
+        {200000, 200000},  // all 31819
+        {max_sorted_bound, 0},  // 1591579 stored, none listed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("--below " + std::to_string(c.bound) + " --upto " + std::to_string(c.upto));
+        const std::vector<reference::Found> generated = reference::primitive_triples_from_tree(c.bound);
+        std::string expected = reference::listing(generated, "\n%d : %d  %d  %d ") + "\n\n";
+        // None listed: the exchange sort of 1.6 million triples would take hours.
+        const std::vector<reference::Found> sorted =
+            c.upto == 0 ? std::vector<reference::Found>{} : reference::exchange_sorted(generated);
+        char line[64];
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (sorted[i].hypotenuse > c.upto) continue;
+            std::snprintf(line, sizeof line, "\n %3.d : %3.d  %3.d  %3.d ", int(i + 1), sorted[i].odd_leg,
+                          sorted[i].even_leg, sorted[i].hypotenuse);
+            expected += line;
+        }
+        support::RunOptions options;
+        options.args = {"--below=" + std::to_string(c.bound), "--upto=" + std::to_string(c.upto)};
+        options.input = "\n\n";
+        options.timeout = 60s;
+        const support::RunResult run = support::run_program(TRIPLES_SORTED_PATH, options);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.size(), expected.size());
+        EXPECT_TRUE(run.out == expected);
+    }
 }
 
 // With the output in a pipe there is no screen to hold: no wait reads its input, so every run

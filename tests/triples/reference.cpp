@@ -1,11 +1,24 @@
 #include "reference.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <numeric>
 #include <tuple>
+#include <utility>
 
 namespace reference {
+namespace {
+
+// c - a and c + a are 2n² and 2m², so sorting by them sorts by n, then m.
+void put_in_euclid_order(std::vector<Found>& found) {
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+        return std::make_tuple(x.hypotenuse - x.odd_leg, x.hypotenuse + x.odd_leg) <
+               std::make_tuple(y.hypotenuse - y.odd_leg, y.hypotenuse + y.odd_leg);
+    });
+}
+
+}  // namespace
 
 std::vector<Found> primitive_triples(int bound) {
     std::vector<Found> found;
@@ -28,12 +41,32 @@ std::vector<Found> primitive_triples(int bound) {
             }
         }
     }
-    // c - a and c + a are 2n² and 2m², so sorting by them sorts by n, then m.
-    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
-        return std::make_tuple(x.hypotenuse - x.odd_leg, x.hypotenuse + x.odd_leg) <
-               std::make_tuple(y.hypotenuse - y.odd_leg, y.hypotenuse + y.odd_leg);
-    });
+    put_in_euclid_order(found);
     return found;
+}
+
+std::vector<Found> primitive_triples_from_tree(int bound) {
+    std::vector<Found> found;
+    std::vector<std::array<long long, 3>> open{{3, 4, 5}};
+    while (!open.empty()) {
+        const auto [a, b, c] = open.back();
+        open.pop_back();
+        if (c >= bound) continue;  // the whole subtree lies beyond the bound
+        const long long odd = a % 2 == 1 ? a : b;
+        found.push_back({int(odd), int(a + b - odd), int(c)});
+        open.push_back({a - 2 * b + 2 * c, 2 * a - b + 2 * c, 2 * a - 2 * b + 3 * c});
+        open.push_back({a + 2 * b + 2 * c, 2 * a + b + 2 * c, 2 * a + 2 * b + 3 * c});
+        open.push_back({-a + 2 * b + 2 * c, -2 * a + b + 2 * c, -2 * a + 2 * b + 3 * c});
+    }
+    put_in_euclid_order(found);
+    return found;
+}
+
+std::vector<Found> exchange_sorted(std::vector<Found> t) {
+    for (std::size_t i = 0; i + 1 < t.size(); ++i)
+        for (std::size_t j = i + 1; j < t.size(); ++j)
+            if (t[i].hypotenuse > t[j].hypotenuse) std::swap(t[i], t[j]);
+    return t;
 }
 
 std::string listing(const std::vector<Found>& triples, const char* format) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,35 @@ TEST(PairsProgram, PrintsEverythingAndWithItsOutputInAPipeDoesNotWait) {
         if (c.ends) {
             EXPECT_EQ(result.exit_code, 0) << c.name;
         }
+    }
+}
+
+TEST(PairsProgram, TakesItsNumbersFromTheCommandLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // T(446) and five more pairs; a 3 x 4 table of three-column cells
+        {{"--target", "99681", "--rows", "3", "--columns=4"},
+         "solution  1 :  447  446\nsolution  2 :  534  337\nsolution  3 :  554  303"
+         "\nsolution  4 :  590  225\nsolution  5 :  607  174\nsolution  6 :  625  90"
+         "\n\n"
+         "\n\n\n       1    3    6  "
+         "\n\n\n  1    2    4    7  "
+         "\n\n\n  3    4    6    9  "},
+        // (0, 0) is an ordinary line; the one cell is blank
+        {{"--rows=1", "--columns=1", "--target=0"}, "\nsolution  1 :  1  0\n\n\n\n\n     "},
+        // no pair; the last of a repeated option counts
+        {{"--target=21", "--rows=2", "--columns=2", "--target", "5"}, "\n\n\n\n\n       1  \n\n\n  1    2  "},
+    };
+    for (const Case& c : cases) {
+        support::RunOptions options;
+        options.args = c.arguments;
+        const support::RunResult result = support::run_program(TRISUM_PAIRS_PATH, options);
+        EXPECT_EQ(result.out, c.expected) << c.arguments[0];
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.exit_code, 0);
     }
 }
 

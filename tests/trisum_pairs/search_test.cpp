@@ -1,4 +1,5 @@
 // The pair search, called directly with its text captured in memory.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,7 @@
 
 namespace {
 
-std::string search_text(int target) {
+std::string search_text(long long target) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&buffer, &size);
@@ -123,6 +124,147 @@ TEST(PairsSearch, MatchesBruteForce) {
     check_against_brute_force(296416);     // 4n + 1 = 5*13*17*29*37: 16 pairs, two-digit counts
     check_against_brute_force(644112511);  // 4n + 1 = 5*13*17*29*37*41*53: 64 pairs near 2^30
     check_against_brute_force(2147450880);  // T(65535), the largest target the int sums allow
+}
+
+// Sums of two squares through the Gaussian integers: a representation x² + y² = m is a
+// product, over the primes p of m, of Gaussian integers of norm p^e (for p = 1 mod 4 with
+// p = u² + v²: (u + vi)^j (u - vi)^(e - j); for p = 3 mod 4, e even: p^(e/2)).
+struct Gaussian {
+    long long re, im;
+};
+
+Gaussian times(Gaussian z, Gaussian w) { return {z.re * w.re - z.im * w.im, z.re * w.im + z.im * w.re}; }
+
+// Every x > y >= 0 with x² + y² = m, for odd m, in falling y.
+std::vector<Pair> two_squares(long long m) {
+    std::vector<Gaussian> products{{1, 0}};
+    long long rest = m;
+    for (long long p = 3; rest > 1; p += 2) {
+        if (p * p > rest) p = rest;  // what is left is prime
+        int e = 0;
+        while (rest % p == 0) {
+            rest /= p;
+            ++e;
+        }
+        if (e == 0) continue;
+        std::vector<Gaussian> next;
+        if (p % 4 == 3) {
+            if (e % 2 == 1) return {};
+            long long power = 1;
+            for (int i = 0; i < e / 2; ++i) power *= p;
+            for (Gaussian z : products) next.push_back({z.re * power, z.im * power});
+        } else {
+            long long u = 1;
+            while (isqrt(p - u * u) * isqrt(p - u * u) != p - u * u) ++u;
+            const Gaussian pi{u, isqrt(p - u * u)}, conjugate{u, -pi.im};
+            for (Gaussian z : products) {
+                for (int j = 0; j <= e; ++j) {
+                    Gaussian w = z;
+                    for (int i = 0; i < e; ++i) w = times(w, i < j ? pi : conjugate);
+                    next.push_back(w);
+                }
+            }
+        }
+        products = next;
+    }
+    std::vector<Pair> found;  // (x, y)
+    for (Gaussian z : products) {
+        const long long a = z.re < 0 ? -z.re : z.re, b = z.im < 0 ? -z.im : z.im;
+        found.emplace_back(std::max(a, b), std::min(a, b));
+    }
+    std::sort(found.begin(), found.end(), [](Pair p, Pair q) { return p.second > q.second; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+// The search's whole text for `target` from the representations x² + y² = 4 target + 1: a pair
+// a >= b >= 0 is x = a + b + 1 > y = a - b >= 0, falling a is falling y; (a, 0) with a >= 1,
+// that is y = x - 1, has no newline in front.
+std::string text_from_squares(long long target) {
+    std::string text;
+    long count = 0;
+    for (const auto& [x, y] : two_squares(4 * target + 1)) {
+        if (!(count == 0 && y == x - 1 && target > 0)) text += "\n";
+        text += solution_line(++count, x, y);
+    }
+    return text;
+}
+
+TEST(PairsSearch, MatchesTheSumsOfTwoSquares) {
+    struct Case {
+        long long target;
+        std::size_t pairs;
+    };
+    const Case cases[] = {
+        {0, 1},                    // 1 = 1² + 0²: (0, 0), an ordinary line
+        {1, 1},                    // 5 = 2² + 1²: triangular, no newline in front
+        {2, 1},                    // 9 = 3² + 0²
+        {5, 0},                    // 21 = 3 * 7
+        {6, 2},                    // 25 = 4² + 3² = 5² + 0²
+        {16, 2},                   // 65 = 5 * 13
+        {99604, 1},                // 398417 = 631² + 16²
+        {99681, 6},                // 398725 = 5² * 41 * 389
+        {24761455597743426, 1024},  // 4n + 1 = 5*13*17*29*37*41*53*61*73*89*97: three-digit counts
+        {1000000000000000000, 2},  // 4 * 10^18 + 1 = 12056437 * 331772977373
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string expected = text_from_squares(c.target);
+        EXPECT_EQ(two_squares(4 * c.target + 1).size(), c.pairs);
+        EXPECT_EQ(search_text(c.target), expected);
+    }
+}
+
+// The table's text from T(n) = n(n + 1)/2: every cell right-aligned in the width of the
+// largest, at least three columns, two blanks behind it, the 0 cell blank.
+std::string table_from_formula(int rows, int columns) {
+    auto tri_int = [](long n) { return n * (n + 1) / 2; };
+    const std::size_t width = std::max<std::size_t>(3, std::to_string(tri_int(rows - 1) + tri_int(columns - 1)).size());
+    std::string text = "\n\n";
+    for (int j = 0; j < rows; ++j) {
+        text += "\n\n\n";
+        for (int k = 0; k < columns; ++k) {
+            const long value = tri_int(j) + tri_int(k);
+            const std::string digits = value == 0 ? "" : std::to_string(value);
+            text += std::string(width - digits.size(), ' ') + digits + "  ";
+        }
+    }
+    return text;
+}
+
+std::string table_text(int rows, int columns) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    print_sum_table(out, rows, columns);
+    std::fclose(out);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+TEST(SumTable, MatchesTheFormula) {
+    struct Case {
+        int rows, columns;
+        const char* last_cells;  // the end of the text, spelled out
+    };
+    const Case cases[] = {
+        {1, 1, "\n\n\n\n\n     "},          // the 0 cell alone: all blanks
+        {3, 4, "  9  "},                      // T(2) + T(3)
+        {13, 15, "169  183  "},               // the default table
+        {50, 50, " 2450  "},                  // four digits widen every cell
+        {1000, 1000, "998001  999000  "},     // six digits
+        {1, 1000, "499500  "},
+        {1000, 1, "499500  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+        const std::string text = table_text(c.rows, c.columns);
+        EXPECT_EQ(text, table_from_formula(c.rows, c.columns));
+        const std::string end = c.last_cells;
+        ASSERT_GE(text.size(), end.size());
+        EXPECT_EQ(text.substr(text.size() - end.size()), end);
+    }
 }
 
 }  // namespace
