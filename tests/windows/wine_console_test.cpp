@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "process.h"
+#include "reference.h"
 #include "triple_expectations.h"
 #include "wine_session.h"
 
@@ -136,6 +137,50 @@ TEST_F(Wine, NoWaitWithoutOutputOnAConsole) {
     }
 }
 
+// getopt_long and the numbers of the command line as on Linux (mingw-w64's getopt_long is
+// another one than glibc's): other bounds, both forms of a value, and mistakes (status 2,
+// nothing on standard output).
+TEST_F(Wine, CommandLinesAsOnLinux) {
+    const std::string plain = "\n%d : %d  %d  %d ", padded = "\n%3.d: %5.d %5.d %5.d ";
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        int status;
+        std::string out;       // with Linux line ends
+        std::string err_start;
+    } cases[] = {
+        {"triples_1000", {"--below", "30"}, 0,
+         reference::listing(reference::primitive_triples(30), plain.c_str()), ""},
+        {"triples_10000", {"--below=30"}, 0,
+         reference::listing(reference::primitive_triples(30), padded.c_str()), ""},
+        {"triples_1000", {"--below", "0"}, 2, "", "triples_1000: "},
+        {"triples_1000", {"--below", "+5"}, 2, "", "triples_1000: "},
+        {"trisum_pairs", {"--help=yes"}, 2, "", "trisum_pairs: option '--help' takes no value"},
+        {"triples_sorted", {"--upto"}, 2, "", "triples_sorted: option '--upto' requires a value"},
+        {"trisum_view", {"--seed"}, 2, "", "trisum_view: option '--seed' requires a value"},
+        {"trigrid_view", {"extra"}, 2, "", "trigrid_view: unexpected argument 'extra'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program + (" " + ::testing::PrintToString(c.args)));
+        OutputFile out;
+        support::Launch launch = under_wine(c.program);
+        launch.argv.insert(launch.argv.end(), c.args.begin(), c.args.end());
+        launch.out = {support::Stream::descriptor, out.fd()};
+        launch.err = {support::Stream::pipe};
+        support::Child child(launch);
+        const auto status = child.reap(patience);
+        const std::string err = support::read_for(child.error(), 0ms);
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_EQ(status->exit_code, c.status) << err;
+        EXPECT_EQ(out.text(), with_crlf(c.out));
+        EXPECT_EQ(err.rfind(c.err_start, 0), 0u) << err;
+        if (c.status != 0) {
+            EXPECT_NE(err.find("Try '" + std::string(c.program) + " --help' for more information.\r\n"),
+                      std::string::npos) << err;
+        }
+    }
+}
+
 // Reads what the program paints on its console until nothing more comes for a while: wine's
 // console writes each character with control sequences around it, slowly (triples_10000's
 // listing takes some 15 s), so the end of the text cannot be told from its bytes.
@@ -157,16 +202,18 @@ void type(support::Child& child, const std::string& keys) {
 struct ConsoleWait {
     const char* name;
     const char* program;
+    std::vector<std::string> args;
     std::vector<std::string> not_ending;  // each typed in turn: the program goes on waiting
     std::string ending;
 };
 
 const ConsoleWait console_waits[] = {
-    {"trisum_pairs_enter", "trisum_pairs", {"x"}, "\r"},
-    {"triples_1000_enter", "triples_1000", {"x"}, "\r"},
-    {"triples_sorted_two_enters", "triples_sorted", {"\r"}, "\r"},
-    {"triples_10000_letter", "triples_10000", {}, "x"},
-    {"triples_10000_arrow", "triples_10000", {}, "\x1b[A"},
+    {"trisum_pairs_enter", "trisum_pairs", {}, {"x"}, "\r"},
+    {"triples_1000_enter", "triples_1000", {}, {"x"}, "\r"},
+    {"triples_sorted_two_enters", "triples_sorted", {}, {"\r"}, "\r"},
+    // The whole listing takes wine's console some 15 s: a short one waits the same.
+    {"triples_10000_letter", "triples_10000", {"--below", "100"}, {}, "x"},
+    {"triples_10000_arrow", "triples_10000", {"--below", "100"}, {}, "\x1b[A"},
 };
 
 class WineConsoleWait : public Wine, public ::testing::WithParamInterface<ConsoleWait> {};
@@ -174,6 +221,7 @@ class WineConsoleWait : public Wine, public ::testing::WithParamInterface<Consol
 TEST_P(WineConsoleWait, EndsAsItSays) {
     const ConsoleWait& c = GetParam();
     support::Launch launch = under_wine(c.program);
+    launch.argv.insert(launch.argv.end(), c.args.begin(), c.args.end());
     launch.terminal = true;
     launch.in = launch.out = launch.err = {support::Stream::terminal};
     support::Child child(launch);
