@@ -60,3 +60,7 @@ void lock_screen() {
 void unlock_screen() {
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 }
+
+SDL_Surface* make_offscreen_surface(int width, int height) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
+}

@@ -112,6 +112,11 @@ void close_screen();
 /// older picture: a hardware surface with SDL_DOUBLEBUF.
 bool flips_pages(const SDL_Surface* surface);
 
+/// A width x height 32-bit software surface with masks 0xFF0000, 0xFF00, 0xFF, the layout the
+/// viewers' window has, for painting without a display; null (with SDL_GetError set) if SDL
+/// could not make it. Free it with SDL_FreeSurface.
+SDL_Surface* make_offscreen_surface(int width, int height);
+
 /// Lock `screen` for direct pixel access where SDL requires it; a no-op elsewhere.
 void lock_screen();
 void unlock_screen();

@@ -92,10 +92,6 @@ int open_temporary(const std::string& path, std::string& temporary) {
 
 }  // namespace
 
-SDL_Surface* make_picture_surface(int width, int height) {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
-}
-
 bool write_png(const SDL_Surface* surface, const std::string& path, std::string& reason) {
     if (surface->format->BytesPerPixel != 4) {
         reason = "not a 32-bit surface";

@@ -83,3 +83,13 @@ void paint_parity_grid(const int tri_residue[max_modulus]) {
     // The parity of the residue, not of T(i) + T(j): taking away an odd modulus flips it.
     paint_grid(tri_residue, [](int k) { return grey_palette[k % 2]; });
 }
+
+void paint_final_picture() {
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+    int tri_residue[max_modulus];
+    build_tri_residue(tri_residue);
+    build_grey_ramp();
+    paint_grey_grid(tri_residue);
+    use_black_and_white();
+    paint_parity_grid(tri_residue);
+}

@@ -76,3 +76,7 @@ void paint_grey_grid(const int tri_residue[max_modulus]);
 
 /// Grid 2 at (parity_grid_x(), 10): cell (i, j) in grey_palette[k mod 2].
 void paint_parity_grid(const int tri_residue[max_modulus]);
+
+/// The window's final picture in one go, for a surface no one watches: white, grid 1, the
+/// palette made black and white, grid 2.
+void paint_final_picture();

@@ -7,16 +7,11 @@ namespace {
 
 constexpr int window_icon_size = 128;
 
-
-SDL_Surface* new_surface(int width, int height) {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
-}
-
 }  // namespace
 
 SDL_Surface* make_trigrid_icon(int size) {
-    SDL_Surface* picture = new_surface(800, 600);
-    SDL_Surface* icon = new_surface(size, size);
+    SDL_Surface* picture = make_offscreen_surface(800, 600);
+    SDL_Surface* icon = make_offscreen_surface(size, size);
     if (picture == nullptr || icon == nullptr) {
         SDL_FreeSurface(picture);
         SDL_FreeSurface(icon);
@@ -27,13 +22,7 @@ SDL_Surface* make_trigrid_icon(int size) {
     const int shown_modulus = residue_modulus;
     screen = picture;
     residue_modulus = default_modulus;
-    SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 255, 255, 255));
-    int tri_residue[max_modulus];
-    build_tri_residue(tri_residue);
-    build_grey_ramp();
-    paint_grey_grid(tri_residue);
-    use_black_and_white();
-    paint_parity_grid(tri_residue);
+    paint_final_picture();
     // Halfway between the grey grid's right edge and the parity grid's left edge.
     const int grids_meet_x = (grey_grid_x + cell_size * residue_modulus + parity_grid_x()) / 2;
     screen = shown;

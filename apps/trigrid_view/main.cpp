@@ -44,19 +44,13 @@ const char* read_command_line(int argc, char** argv) {
 // Both grids painted as in the window into a surface of their own and written to `folder`;
 // no display is needed.
 int save_grids(const char* folder) {
-    screen = make_picture_surface(800, 600);
+    screen = make_offscreen_surface(800, 600);
     if (screen == nullptr) {
         std::fprintf(stderr, "%s: cannot make a surface to paint in: %s\n", program.name,
                      SDL_GetError());
         return 1;
     }
-    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
-    int tri_residue[max_modulus];
-    build_tri_residue(tri_residue);
-    build_grey_ramp();
-    paint_grey_grid(tri_residue);
-    use_black_and_white();
-    paint_parity_grid(tri_residue);
+    paint_final_picture();
     const bool saved = save_picture(program.name, screen, folder, "trigrid_view.png");
     SDL_FreeSurface(screen);
     screen = nullptr;

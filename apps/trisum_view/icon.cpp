@@ -11,15 +11,11 @@ constexpr int window_icon_size = 128;
 constexpr int square_corner_x = centre_x - 87;
 constexpr int square_corner_y = centre_y - 87;
 
-SDL_Surface* new_surface(int width, int height) {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
-}
-
 }  // namespace
 
 SDL_Surface* make_trisum_icon(int size) {
-    SDL_Surface* picture = new_surface(800, 600);
-    SDL_Surface* icon = new_surface(size, size);
+    SDL_Surface* picture = make_offscreen_surface(800, 600);
+    SDL_Surface* icon = make_offscreen_surface(size, size);
     if (picture == nullptr || icon == nullptr) {
         SDL_FreeSurface(picture);
         SDL_FreeSurface(icon);

@@ -55,7 +55,7 @@ Settings read_command_line(int argc, char** argv) {
 // Both pictures painted as in the window, picture 2 over picture 1, into a surface of their own
 // and written to `folder`; no display is needed.
 int save_pictures(unsigned seed, const char* folder) {
-    screen = make_picture_surface(800, 600);
+    screen = make_offscreen_surface(800, 600);
     if (screen == nullptr) {
         std::fprintf(stderr, "%s: cannot make a surface to paint in: %s\n", program.name,
                      SDL_GetError());
