@@ -117,6 +117,29 @@ bool flips_pages(const SDL_Surface* surface);
 /// could not make it. Free it with SDL_FreeSurface.
 SDL_Surface* make_offscreen_surface(int width, int height);
 
+/// The size x size block of a window-sized picture painted by `paint` through `screen` (which
+/// is then put back), with its top-left pixel at (left, top): for icons cut from a viewer's own
+/// picture. A new surface of make_offscreen_surface's layout, or nullptr if SDL cannot make one.
+template <class Paint>
+SDL_Surface* crop_of_picture(int left, int top, int size, Paint&& paint) {
+    SDL_Surface* picture = make_offscreen_surface(800, 600);
+    SDL_Surface* crop = make_offscreen_surface(size, size);
+    if (picture != nullptr && crop != nullptr) {
+        SDL_Surface* const shown = screen;
+        screen = picture;
+        paint();
+        screen = shown;
+        SDL_Rect block{static_cast<Sint16>(left), static_cast<Sint16>(top),
+                       static_cast<Uint16>(size), static_cast<Uint16>(size)};
+        SDL_BlitSurface(picture, &block, crop, nullptr);
+    } else {
+        SDL_FreeSurface(crop);
+        crop = nullptr;
+    }
+    SDL_FreeSurface(picture);
+    return crop;
+}
+
 /// Lock `screen` for direct pixel access where SDL requires it; a no-op elsewhere.
 void lock_screen();
 void unlock_screen();

@@ -14,30 +14,18 @@ constexpr int square_corner_y = centre_y - 87;
 }  // namespace
 
 SDL_Surface* make_trisum_icon(int size) {
-    SDL_Surface* picture = make_offscreen_surface(800, 600);
-    SDL_Surface* icon = make_offscreen_surface(size, size);
-    if (picture == nullptr || icon == nullptr) {
-        SDL_FreeSurface(picture);
-        SDL_FreeSurface(icon);
-        return nullptr;
-    }
     // The icon is that of the default modulus, whatever the program shows.
-    SDL_Surface* const shown = screen;
     const int shown_colour_count = colour_count;
-    screen = picture;
     colour_count = default_colour_count;
-    map_colours();
-    make_palette(trisum_icon_seed);
-    SDL_FillRect(picture, nullptr, white);
-    paint_picture_2();
-    screen = shown;
+    const auto picture_2 = [] {
+        map_colours();
+        make_palette(trisum_icon_seed);
+        SDL_FillRect(screen, nullptr, white);
+        paint_picture_2();
+    };
+    SDL_Surface* icon =
+        crop_of_picture(square_corner_x - size / 4, square_corner_y - size / 4, size, picture_2);
     colour_count = shown_colour_count;
-
-    SDL_Rect crop{static_cast<Sint16>(square_corner_x - size / 4),
-                  static_cast<Sint16>(square_corner_y - size / 4), static_cast<Uint16>(size),
-                  static_cast<Uint16>(size)};
-    SDL_BlitSurface(picture, &crop, icon, nullptr);
-    SDL_FreeSurface(picture);
     return icon;
 }
 
