@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pairs_expectations.h"
 #include "process.h"
 #include "reference.h"
 #include "triple_expectations.h"
@@ -34,29 +35,13 @@ std::string with_crlf(const std::string& text) {
     return out;
 }
 
-// trisum_pairs' text from its description: the one pair of 99604 (631 and 16), the gap, then
-// 13 rows of T(j) + T(k) in cells of three columns and two blanks, the zero cell blank, three
-// newlines in front of each row.
-std::string pairs_text() {
-    std::string text = "\nsolution  1 :  631  16\n\n";
-    for (int j = 0; j <= 12; ++j) {
-        text += "\n\n\n";
-        for (int k = 0; k <= 14; ++k) {
-            const int value = j * (j + 1) / 2 + k * (k + 1) / 2;
-            const std::string digits = value == 0 ? "" : std::to_string(value);
-            text += std::string(3 - digits.size(), ' ') + digits + "  ";
-        }
-    }
-    return text;
-}
-
 struct ConsoleProgram {
     const char* name;
     std::string text;  // the whole output, with Linux line ends
 };
 
 const ConsoleProgram console_programs[] = {
-    {"trisum_pairs", pairs_text()},
+    {"trisum_pairs", expected::pairs_text()},
     {"triples_1000", expected::listing_1000()},
     {"triples_10000", expected::listing_10000()},
     {"triples_sorted", expected::listing_1000() + expected::sorted_listing()},
