@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include <cstdio>
+
 SDL_Surface* screen = nullptr;
 
 void draw_line(int x0, int y0, int x1, int y1, Uint32 value) {
@@ -63,4 +65,17 @@ void unlock_screen() {
 
 SDL_Surface* make_offscreen_surface(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
+}
+
+bool open_offscreen_screen(const char* program_name) {
+    screen = make_offscreen_surface(window_width, window_height);
+    if (screen != nullptr) return true;
+    std::fprintf(stderr, "%s: cannot make a surface to paint in: %s\n", program_name,
+                 SDL_GetError());
+    return false;
+}
+
+void close_offscreen_screen() {
+    SDL_FreeSurface(screen);
+    screen = nullptr;
 }

@@ -112,6 +112,10 @@ void close_screen();
 /// older picture: a hardware surface with SDL_DOUBLEBUF.
 bool flips_pages(const SDL_Surface* surface);
 
+/// The window's size, also that of the pictures painted offscreen.
+constexpr int window_width = 800;
+constexpr int window_height = 600;
+
 /// A width x height 32-bit software surface with masks 0xFF0000, 0xFF00, 0xFF, the layout the
 /// viewers' window has, for painting without a display; null (with SDL_GetError set) if SDL
 /// could not make it. Free it with SDL_FreeSurface.
@@ -122,7 +126,7 @@ SDL_Surface* make_offscreen_surface(int width, int height);
 /// picture. A new surface of make_offscreen_surface's layout, or nullptr if SDL cannot make one.
 template <class Paint>
 SDL_Surface* crop_of_picture(int left, int top, int size, Paint&& paint) {
-    SDL_Surface* picture = make_offscreen_surface(800, 600);
+    SDL_Surface* picture = make_offscreen_surface(window_width, window_height);
     SDL_Surface* crop = make_offscreen_surface(size, size);
     if (picture != nullptr && crop != nullptr) {
         SDL_Surface* const shown = screen;
@@ -139,6 +143,14 @@ SDL_Surface* crop_of_picture(int left, int top, int size, Paint&& paint) {
     SDL_FreeSurface(picture);
     return crop;
 }
+
+/// For pictures no one watches (--save): a window-sized offscreen surface becomes `screen`, with
+/// no display needed. On failure prints "<program_name>: cannot make a surface to paint in:
+/// <why>" on standard error and returns false.
+bool open_offscreen_screen(const char* program_name);
+
+/// Frees the surface of open_offscreen_screen.
+void close_offscreen_screen();
 
 /// Lock `screen` for direct pixel access where SDL requires it; a no-op elsewhere.
 void lock_screen();

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int window_width = 800;
-constexpr int window_height = 600;
-
 // The next event; on X11 the process sleeps on the display connection in between (SDL 1.2's
 // SDL_WaitEvent wakes every 10 ms to look). False if SDL reports an error while waiting.
 bool next_event(SDL_Event& event) {

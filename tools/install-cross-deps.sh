@@ -17,19 +17,8 @@ packages=(
   "libpng-dev:$arch"                           # the viewers' picture files
 )
 
-installed() {
-  # dpkg-query's Status is "want error state"; a package with its triggers still to run is
-  # installed: only one absent, unpacked or half-installed is missing.
-  local status
-  status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) || return 1
-  case ${status##* } in
-    installed | triggers-pending | triggers-awaited) return 0 ;;
-    *) return 1 ;;
-  esac
-}
-
-missing=()
-for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+source "$(dirname "$0")/packages.sh"
+find_missing "${packages[@]}"
 foreign=$(dpkg --print-foreign-architectures)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -43,7 +32,4 @@ fi
 
 echo "installing for $arch: ${missing[*]}"
 grep -qx "$arch" <<<"$foreign" || dpkg --add-architecture "$arch"
-export DEBIAN_FRONTEND=noninteractive
-lock_wait=(-o DPkg::Lock::Timeout=600)  # another apt run may hold the lock for a while
-apt-get "${lock_wait[@]}" update -q
-apt-get "${lock_wait[@]}" install -y -q --no-install-recommends "${missing[@]}" </dev/null
+apt_install "${missing[@]}"

@@ -19,19 +19,8 @@ packages=(
   lintian devscripts python3-debian   # the package's checks: lintian, hardening-check, DEP-5
 )
 
-# dpkg-query's Status is "want error state". A package whose triggers are still to run (as while
-# another apt run is busy) is installed; only one absent, unpacked or half-installed is missing.
-installed() {
-  local status
-  status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) || return 1
-  case ${status##* } in
-    installed | triggers-pending | triggers-awaited) return 0 ;;
-    *) return 1 ;;
-  esac
-}
-
-missing=()
-for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+source "$(dirname "$0")/packages.sh"
+find_missing "${packages[@]}"
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -42,7 +31,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 echo "installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-lock_wait=(-o DPkg::Lock::Timeout=600)  # another apt run may hold the lock for a while
-apt-get "${lock_wait[@]}" update -q
-apt-get "${lock_wait[@]}" install -y -q --no-install-recommends "${missing[@]}" </dev/null
+apt_install "${missing[@]}"

@@ -22,10 +22,8 @@ packages=(
   dpkg-dev                     # dpkg-source, which unpacks the source packages
   cmake xvfb xdotool           # the build, and the window test under wine
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q ' installed$' || missing+=("$p")
-done
+source "$source/tools/packages.sh"
+find_missing "${packages[@]}"
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "windows.sh: missing packages: ${missing[*]}" >&2
@@ -34,10 +32,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
   say "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -q >&2
-  apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" \
-    </dev/null >&2
+  apt_install "${missing[@]}"
 fi
 
 version=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' packaging/changelog)

@@ -64,9 +64,8 @@ constexpr int version_code = 257;  // any character, so they cannot clash with a
 // --help and --version print and end the program at once: no wait, no window. A failed write
 // (a full disk, a closed output) is a failure, not a success.
 [[noreturn]] inline void finish_text(const Program& program) {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) std::exit(0);
-    std::fprintf(stderr, "%s: write error: %s\n", program.name, write_error_reason(errno));
-    std::exit(1);
+    flush_or_exit(stdout, program.name);
+    std::exit(0);
 }
 
 inline void take_number(const Program& program, const Option& option, const char* text) {

@@ -1,8 +1,10 @@
-// The reason given in the console programs' "write error" message. Header-only, so that a
-// program that links no library of the suite (trisum_pairs) can use it too.
+// How the console programs learn whether their output got out, and say so when it did not.
+// Header-only, so that a program that links no library of the suite (trisum_pairs) can use it
+// too.
 #pragma once
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,4 +19,24 @@ inline const char* write_error_reason(int error) {
         error = EPIPE;
 #endif
     return std::strerror(error);
+}
+
+/// Prints "<program>: write error: <reason>" on standard error, the reason from errno as the
+/// failed write left it, and ends the process with status 1.
+[[noreturn]] inline void exit_on_write_error(const char* program) {
+    std::fprintf(stderr, "%s: write error: %s\n", program, write_error_reason(errno));
+    std::exit(1);
+}
+
+/// Writes out what `out` still buffers. When that write or any earlier one on `out` failed
+/// (a full disk, a closed output, a pipe without reader while SIGPIPE is ignored), prints
+/// "<program>: write error: <reason>" on standard error and ends the process with status 1,
+/// so no wait follows a lost text. With SIGPIPE at its default a write into a pipe without
+/// reader ends the process by SIGPIPE before this can report anything.
+inline void flush_or_exit(std::FILE* out, const char* program) {
+    // The error flag stays set after a failed automatic flush, so a failure half-way through
+    // the text is seen here even when this last flush succeeds.
+    if (std::fflush(out) == 0 && !std::ferror(out)) return;
+    // errno still holds the failed write's reason: nothing between that write and here fails.
+    exit_on_write_error(program);
 }

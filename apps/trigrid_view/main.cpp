@@ -1,8 +1,6 @@
 // trigrid_view: (T(i) + T(j)) mod 191 on a 191 x 191 grid in grey levels, beside the same grid
 // in black and white by the parity of the residue. The modulus, and a folder to save the
 // picture in instead, come from the command line.
-#include <cstdio>
-
 #include "canvas.h"
 #include "command_line.h"
 #include "grid.h"
@@ -44,16 +42,10 @@ const char* read_command_line(int argc, char** argv) {
 // Both grids painted as in the window into a surface of their own and written to `folder`;
 // no display is needed.
 int save_grids(const char* folder) {
-    screen = make_offscreen_surface(800, 600);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "%s: cannot make a surface to paint in: %s\n", program.name,
-                     SDL_GetError());
-        return 1;
-    }
+    if (!open_offscreen_screen(program.name)) return 1;
     paint_final_picture();
     const bool saved = save_picture(program.name, screen, folder, "trigrid_view.png");
-    SDL_FreeSurface(screen);
-    screen = nullptr;
+    close_offscreen_screen();
     return saved ? 0 : 1;
 }
 

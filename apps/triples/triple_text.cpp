@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "output_check.h"
+#include "write_error.h"
 
 namespace {
 

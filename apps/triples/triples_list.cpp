@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "command_line.h"
-#include "output_check.h"
+#include "write_error.h"
 #include "triple_text.h"
 
 #if !defined(TRIPLES_NAME) || !defined(TRIPLES_BOUND) || !defined(TRIPLES_PADDED_LINES) || \

@@ -4,7 +4,7 @@
 
 #include "command_line.h"
 #include "line_wait.h"
-#include "output_check.h"
+#include "write_error.h"
 #include "triple_text.h"
 
 namespace {

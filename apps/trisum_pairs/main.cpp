@@ -1,7 +1,5 @@
 // Every way of writing a target (99604) as T(a) + T(b), then a table of T(j) + T(k); waits for a line.
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "command_line.h"
 #include "line_wait.h"
@@ -24,16 +22,6 @@ constexpr char help[] =
     "\n"
     "Exit status: 0 on success, 1 if the output cannot be written, 2 for a wrong command line.\n";
 
-// Writes out what stdout still buffers; a failed write, now or in an earlier automatic flush,
-// is reported and ends the program with status 1 instead of a wait. The triple programs have
-// the same check, but this program shares no code with them.
-void flush_or_exit() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
-    // errno still holds the failed write's reason: nothing between that write and here fails.
-    std::fprintf(stderr, "trisum_pairs: write error: %s\n", write_error_reason(errno));
-    std::exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,7 +35,7 @@ int main(int argc, char** argv) {
 
     print_pairs(static_cast<long long>(target), stdout);
     print_sum_table(stdout, static_cast<int>(rows), static_cast<int>(columns));
-    flush_or_exit();  // also the last row, which has no newline behind it
+    flush_or_exit(stdout, "trisum_pairs");  // also the last row, which has no newline behind it
     wait_for_line();
     return 0;
 }

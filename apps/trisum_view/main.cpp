@@ -1,7 +1,6 @@
 // trisum_view: T(x) + T(y) mod 25 on a lattice of 7 x 7 cells, first turned by 45 degrees with a
 // diamond, then, after a key press or quit request, in its plain position with a square. The
 // seed, the modulus and a folder to save the pictures in instead come from the command line.
-#include <cstdio>
 #include <ctime>
 
 #include "canvas.h"
@@ -55,12 +54,7 @@ Settings read_command_line(int argc, char** argv) {
 // Both pictures painted as in the window, picture 2 over picture 1, into a surface of their own
 // and written to `folder`; no display is needed.
 int save_pictures(unsigned seed, const char* folder) {
-    screen = make_offscreen_surface(800, 600);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "%s: cannot make a surface to paint in: %s\n", program.name,
-                     SDL_GetError());
-        return 1;
-    }
+    if (!open_offscreen_screen(program.name)) return 1;
     map_colours();
     make_palette(seed);
     SDL_FillRect(screen, nullptr, white);
@@ -70,8 +64,7 @@ int save_pictures(unsigned seed, const char* folder) {
         paint_picture_2();
         saved = save_picture(program.name, screen, folder, "trisum_view-2.png");
     }
-    SDL_FreeSurface(screen);
-    screen = nullptr;
+    close_offscreen_screen();
     return saved ? 0 : 1;
 }
 
