@@ -38,7 +38,12 @@ TEST_P(WindowIcon, HoldsThePixelsOfTheIconFile) {
 
     start(program);
     ASSERT_FALSE(HasFailure());
-    const window::Icon icon = window::window_icon(server.display(), w);
+    // The window is found by its name, which SDL sets before the icon: wait for the icon.
+    window::Icon icon;
+    window::eventually([&] {
+        icon = window::window_icon(server.display(), w);
+        return icon.width != 0;
+    });
     ASSERT_EQ(icon.width, size) << program.name << "'s window has no icon of the file's size";
     ASSERT_EQ(icon.height, size);
     int differ = 0;
