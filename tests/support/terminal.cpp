@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace support {
 
@@ -37,11 +38,17 @@ Queued queued_on_terminal(const Child& child) {
     every_byte.c_lflag &= ~ICANON;
     ::tcsetattr(terminal, TCSANOW, &every_byte);
     // Typed bytes reach the line discipline, which alone FIONREAD counts, from a buffer that a
-    // kernel worker empties; a poll waits for that worker.
-    pollfd ready{terminal, POLLIN, 0};
-    ::poll(&ready, 1, 0);
+    // kernel worker empties; a poll waits for that worker, but a long input can take it several
+    // rounds under load: count until the count holds still.
     Queued queued;
-    ::ioctl(terminal, FIONREAD, &queued.counted);
+    for (int round = 0, last = -1; round < 100; ++round) {
+        if (round > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pollfd ready{terminal, POLLIN, 0};
+        ::poll(&ready, 1, 0);
+        ::ioctl(terminal, FIONREAD, &queued.counted);
+        if (queued.counted == last) break;
+        last = queued.counted;
+    }
     queued.bytes = read_for(terminal, std::chrono::milliseconds(0));
     ::tcsetattr(terminal, TCSANOW, &as_found);
     ::close(terminal);

@@ -148,6 +148,16 @@ TEST(KeyWaitKeys, SeveralBytesOfOneKeyAreAllRead) {
     }
 }
 
+// Typed-ahead bytes that the terminal takes in only after the program has put the settings back
+// are echoed, as at the shell's prompt (a long line can take that long under load). So the echo
+// may show a tail of what is left for the shell, "\n" as "\r\n", and nothing else.
+bool echoes_a_tail_of(const std::string& echoed, const std::string& left) {
+    std::string shown;
+    for (const char c : left) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return echoed.size() <= shown.size() &&
+           shown.compare(shown.size() - echoed.size(), echoed.size(), echoed) == 0;
+}
+
 // What the terminal sends for one user action, typed at once during the wait: a paste or a key
 // ends it and nothing of them reaches the shell; what the terminal reports on its own (mouse,
 // focus) is read whole and dropped, and the wait goes on to the next key. Keys typed behind the
@@ -188,7 +198,8 @@ TEST(KeyWaitInputs, OneActionIsOneKeyAndReportsAreNoKeys) {
         const std::optional<support::Status> status = child.reap(patience);
         ASSERT_TRUE(status) << "still waiting";
         EXPECT_EQ(status->exit_code, 0) << "signal " << status->term_signal;
-        EXPECT_EQ(support::read_for(child.terminal(), 0ms), "") << "echoed";
+        const std::string echoed = support::read_for(child.terminal(), 0ms);
+        EXPECT_TRUE(echoes_a_tail_of(echoed, input.left)) << "echoed: " << echoed;
         EXPECT_EQ(left_on_terminal(child), input.left);
         expect_same_settings(settings(child), child.terminal_at_start());
     }
