@@ -31,12 +31,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private X server on a free display; it prints the display number once it accepts clients.
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
-server=$!
-read -r -t 20 number <&3 || { echo "idle.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$number
-unset WAYLAND_DISPLAY
+. bench/private_xvfb.sh
+start_private_xvfb idle.sh
 
 wakeups() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/status"; }
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }  # utime + stime

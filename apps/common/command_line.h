@@ -7,6 +7,7 @@
 #include <getopt.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +22,13 @@
 namespace command_line {
 
 /// One option that takes a value. A number option accepts decimal digits only (no sign, blank,
-/// exponent or trailing text) with a value in min ... max; a text option takes its value as it
-/// stands. Given twice, the last one counts.
+/// exponent or trailing text) with a value in min ... max; a folder option takes its value as it
+/// stands, but not an empty one. Given twice, the last one counts.
 struct Option {
     const char* name;                   ///< without the leading "--"
     unsigned long long* number;         ///< where a number option stores its value, or nullptr
     unsigned long long min, max;        ///< a number option's range, both ends included
-    const char** text;                  ///< where a text option stores its value, or nullptr
+    const char** text;                  ///< where a folder option stores its value, or nullptr
     bool* given;                        ///< set to true when the option is present; may be nullptr
 };
 
@@ -36,7 +37,7 @@ inline Option number_option(const char* name, unsigned long long* value, unsigne
     return {name, value, min, max, nullptr, given};
 }
 
-inline Option text_option(const char* name, const char** value, bool* given = nullptr) {
+inline Option folder_option(const char* name, const char** value, bool* given = nullptr) {
     return {name, nullptr, 0, 0, value, given};
 }
 
@@ -53,10 +54,14 @@ constexpr int max_options = 8;
 constexpr int help_code = 256;  // getopt_long's results for the two standard options, beyond
 constexpr int version_code = 257;  // any character, so they cannot clash with an option's index
 
-[[noreturn]] inline void usage_error(const Program& program, const char* what, const char* a,
-                                     const char* b = "") {
+// Prints "<name>: " and `what` (a printf format) on standard error, then the hint line, and
+// ends the program with status 2.
+[[noreturn, gnu::format(printf, 2, 3)]] inline void usage_error(const Program& program, const char* what, ...) {
     std::fprintf(stderr, "%s: ", program.name);
-    std::fprintf(stderr, what, a, b);
+    std::va_list values;
+    va_start(values, what);
+    std::vfprintf(stderr, what, values);
+    va_end(values);
     std::fprintf(stderr, "\nTry '%s --help' for more information.\n", program.name);
     std::exit(2);
 }
@@ -76,14 +81,9 @@ inline void take_number(const Program& program, const Option& option, const char
     const bool digits = text != end && stop == end && (error == std::errc{} ||
                                                         error == std::errc::result_out_of_range);
     if (!digits) usage_error(program, "invalid number for --%s: '%s'", option.name, text);
-    if (error == std::errc::result_out_of_range || value < option.min || value > option.max) {
-        char range[64];
-        std::snprintf(range, sizeof range, "%llu to %llu", option.min, option.max);
-        std::fprintf(stderr, "%s: --%s %s is out of range (%s)\n", program.name, option.name,
-                     text, range);
-        std::fprintf(stderr, "Try '%s --help' for more information.\n", program.name);
-        std::exit(2);
-    }
+    if (error == std::errc::result_out_of_range || value < option.min || value > option.max)
+        usage_error(program, "--%s %s is out of range (%llu to %llu)", option.name, text,
+                    option.min, option.max);
     *option.number = value;
 }
 
@@ -92,9 +92,10 @@ inline void take_number(const Program& program, const Option& option, const char
 /// Reads argv against `options` (at most 8) plus --help and --version. --help prints
 /// program.help, --version "<name> (trisum-suite) <version>"; both then end the program with
 /// status 0 (1 if that output fails). Any mistake (an unknown option, a missing value, a value
-/// that is not a plain decimal number or out of range, an argument that is not an option) prints
-/// "<name>: <what is wrong>" and "Try '<name> --help' for more information." on standard error
-/// and ends the program with status 2, having written nothing on standard output.
+/// that is not a plain decimal number or out of range, an argument that is not an option, an
+/// empty folder) prints "<name>: <what is wrong>" and "Try '<name> --help' for more
+/// information." on standard error and ends the program with status 2, having written nothing
+/// on standard output.
 inline void parse(int argc, char** argv, const Program& program, const Option* options, int count) {
     option table[detail::max_options + 3] = {};
     int n = 0;
@@ -139,12 +140,10 @@ inline void parse(int argc, char** argv, const Program& program, const Option* o
         if (option.given != nullptr) *option.given = true;
     }
     if (optind < argc) detail::usage_error(program, "unexpected argument '%s'", argv[optind]);
-}
-
-/// For a program's own check of a value after parse: prints "<name>: " and `what` (a printf
-/// format with one %s, given `value`), then the hint line, and ends with status 2.
-[[noreturn]] inline void usage_error(const Program& program, const char* what, const char* value) {
-    detail::usage_error(program, what, value);
+    // Only the value that counts, the last one given, must name a folder.
+    for (int i = 0; i < count && i < detail::max_options; ++i)
+        if (options[i].text != nullptr && *options[i].text != nullptr && **options[i].text == '\0')
+            detail::usage_error(program, "no folder for --%s: ''", options[i].name);
 }
 
 }  // namespace command_line

@@ -30,11 +30,9 @@ const char* read_command_line(int argc, char** argv) {
     const char* save_folder = nullptr;
     const command_line::Option options[] = {
         command_line::number_option("modulus", &modulus, 2, max_modulus),
-        command_line::text_option("save", &save_folder),
+        command_line::folder_option("save", &save_folder),
     };
     command_line::parse(argc, argv, program, options, 2);
-    if (save_folder != nullptr && *save_folder == '\0')
-        command_line::usage_error(program, "no folder for --save: '%s'", save_folder);
     residue_modulus = static_cast<int>(modulus);
     return save_folder;
 }

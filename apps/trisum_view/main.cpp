@@ -41,11 +41,9 @@ Settings read_command_line(int argc, char** argv) {
     const command_line::Option options[] = {
         command_line::number_option("seed", &seed, 0, 4294967295u, &seed_given),
         command_line::number_option("modulus", &modulus, 2, max_colour_count),
-        command_line::text_option("save", &save_folder),
+        command_line::folder_option("save", &save_folder),
     };
     command_line::parse(argc, argv, program, options, 3);
-    if (save_folder != nullptr && *save_folder == '\0')
-        command_line::usage_error(program, "no folder for --save: '%s'", save_folder);
     colour_count = static_cast<int>(modulus);
     return {seed_given ? static_cast<unsigned>(seed) : static_cast<unsigned>(std::time(nullptr)),
             save_folder};

@@ -29,7 +29,7 @@ Parsed parse(std::vector<std::string> words) {
     parsed = Parsed{};
     const command_line::Option options[] = {
         command_line::number_option("below", &parsed.below, 1, INT_MAX, &parsed.below_given),
-        command_line::text_option("save", &parsed.save),
+        command_line::folder_option("save", &parsed.save),
     };
     command_line::parse(static_cast<int>(words.size()), argv.data(), program, options, 2);
     return parsed;

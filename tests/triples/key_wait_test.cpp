@@ -152,8 +152,7 @@ TEST(KeyWaitKeys, SeveralBytesOfOneKeyAreAllRead) {
 // are echoed, as at the shell's prompt (a long line can take that long under load). So the echo
 // may show a tail of what is left for the shell, "\n" as "\r\n", and nothing else.
 bool echoes_a_tail_of(const std::string& echoed, const std::string& left) {
-    std::string shown;
-    for (const char c : left) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string shown = as_on_terminal(left);
     return echoed.size() <= shown.size() &&
            shown.compare(shown.size() - echoed.size(), echoed.size(), echoed) == 0;
 }

@@ -9,12 +9,14 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pairs_expectations.h"
 #include "process.h"
 #include "reference.h"
+#include "terminal.h"
 #include "triple_expectations.h"
 #include "wine_session.h"
 
@@ -25,15 +27,8 @@ using namespace std::chrono_literals;
 using wine::Wine;
 using wine::patience;
 
-// Text mode on Windows writes every "\n" as "\r\n".
-std::string with_crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
+// Text mode on Windows writes every "\n" as "\r\n", as a terminal's output processing does.
+std::string with_crlf(const std::string& text) { return support::as_on_terminal(text); }
 
 struct ConsoleProgram {
     const char* name;
@@ -70,22 +65,36 @@ private:
     int fd_ = -1;
 };
 
+// One run of `program` with `args`, its standard output into a file.
+struct FileRun {
+    std::optional<support::Status> status;  // empty if it was still running
+    std::string out, err;
+};
+
+FileRun run_to_file(const std::string& program, const std::vector<std::string>& args = {}) {
+    OutputFile file;
+    support::Launch launch = Wine::under_wine(program);
+    launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+    launch.out = {support::Stream::descriptor, file.fd()};
+    launch.err = {support::Stream::pipe};
+    support::Child child(launch);
+    FileRun run;
+    // The program's end, not that of its pipes: wine's own helper processes, started by the
+    // first program of a session, keep its descriptors open for a while.
+    run.status = child.reap(patience);
+    run.err = support::read_for(child.error(), 0ms);
+    run.out = file.text();
+    return run;
+}
+
 TEST_F(Wine, ConsoleProgramsWriteTheirTextWithWindowsLineEndsToAFile) {
     for (const ConsoleProgram& p : console_programs) {
         SCOPED_TRACE(p.name);
-        OutputFile file;
-        support::Launch launch = under_wine(p.name);
-        launch.out = {support::Stream::descriptor, file.fd()};
-        launch.err = {support::Stream::pipe};
-        support::Child child(launch);
-        // The program's end, not that of its pipes: wine's own helper processes, started by
-        // the first program of a session, keep its descriptors open for a while.
-        const auto status = child.reap(patience);
-        const std::string err = support::read_for(child.error(), 0ms);
-        ASSERT_TRUE(status) << "still running";
-        EXPECT_EQ(status->exit_code, 0) << err;
-        EXPECT_EQ(err, "");
-        EXPECT_EQ(file.text(), with_crlf(p.text));
+        const FileRun run = run_to_file(p.name);
+        ASSERT_TRUE(run.status) << "still running";
+        EXPECT_EQ(run.status->exit_code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, with_crlf(p.text));
     }
 }
 
@@ -147,21 +156,14 @@ TEST_F(Wine, CommandLinesAsOnLinux) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program + (" " + ::testing::PrintToString(c.args)));
-        OutputFile out;
-        support::Launch launch = under_wine(c.program);
-        launch.argv.insert(launch.argv.end(), c.args.begin(), c.args.end());
-        launch.out = {support::Stream::descriptor, out.fd()};
-        launch.err = {support::Stream::pipe};
-        support::Child child(launch);
-        const auto status = child.reap(patience);
-        const std::string err = support::read_for(child.error(), 0ms);
-        ASSERT_TRUE(status) << "still running";
-        EXPECT_EQ(status->exit_code, c.status) << err;
-        EXPECT_EQ(out.text(), with_crlf(c.out));
-        EXPECT_EQ(err.rfind(c.err_start, 0), 0u) << err;
+        const FileRun run = run_to_file(c.program, c.args);
+        ASSERT_TRUE(run.status) << "still running";
+        EXPECT_EQ(run.status->exit_code, c.status) << run.err;
+        EXPECT_EQ(run.out, with_crlf(c.out));
+        EXPECT_EQ(run.err.rfind(c.err_start, 0), 0u) << run.err;
         if (c.status != 0) {
-            EXPECT_NE(err.find("Try '" + std::string(c.program) + " --help' for more information.\r\n"),
-                      std::string::npos) << err;
+            EXPECT_NE(run.err.find("Try '" + std::string(c.program) + " --help' for more information.\r\n"),
+                      std::string::npos) << run.err;
         }
     }
 }

@@ -52,14 +52,7 @@ inline pictures::Palette windows_palette(unsigned seed) {
 }
 
 class Wine : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!wine_installed()) GTEST_SKIP() << "wine is not installed";
-        if (!exists(programs + "triples_1000.exe") || !exists(prefix + "/system.reg"))
-            GTEST_SKIP() << "no Windows build in " << windows_build
-                         << ": tools/windows.sh makes it (it needs mingw-w64 and wine)";
-    }
-
+public:
     /// `program`.exe of the Windows build, started under wine with wine_run.sh.
     static support::Launch under_wine(const std::string& program) {
         support::Launch launch;
@@ -67,6 +60,14 @@ protected:
         // Only the window test shows anything: one wine desktop per prefix, on one display.
         launch.unset_env = {"DISPLAY"};
         return launch;
+    }
+
+protected:
+    void SetUp() override {
+        if (!wine_installed()) GTEST_SKIP() << "wine is not installed";
+        if (!exists(programs + "triples_1000.exe") || !exists(prefix + "/system.reg"))
+            GTEST_SKIP() << "no Windows build in " << windows_build
+                         << ": tools/windows.sh makes it (it needs mingw-w64 and wine)";
     }
 };
 
