@@ -8,8 +8,10 @@
 namespace desktop {
 
 /// After the window has opened: finds SDL's display connection, if it is an X11 one, and
-/// notes the keys already held down. Without one, everything below keeps SDL's own ways.
-void attach();
+/// notes the keys already held down; should that connection be lost, the program ends with
+/// status 1 and "<program_name>: lost the connection to display '<name>'" on standard error.
+/// Without one, everything below keeps SDL's own ways.
+void attach(const char* program_name);
 /// Forgets the connection; the next call to attach() starts afresh.
 void detach();
 

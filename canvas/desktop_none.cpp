@@ -3,7 +3,7 @@
 
 namespace desktop {
 
-void attach() {}
+void attach(const char*) {}
 void detach() {}
 bool sleep_until_input() { return false; }
 KeyKind classify_key_press(const SDL_keysym&) { return KeyKind::unknown; }

@@ -9,9 +9,11 @@
 #include "desktop.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <bitset>
 #include <cerrno>
+#include <cstdio>
 
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>
@@ -106,9 +108,19 @@ bool take_press(const SDL_keysym& key, Press& press) {
     return true;
 }
 
+const char* program = "";  // names the program in the line said when the display goes
+
+// Xlib's own handler says it in two lines that do not name the program, then exits; a handler
+// must not return. _exit, as anything run at exit that still used the dead connection would
+// come back here.
+int lost_display(Display* d) {
+    std::fprintf(stderr, "%s: lost the connection to display '%s'\n", program, DisplayString(d));
+    _exit(1);
+}
+
 }  // namespace
 
-void attach() {
+void attach(const char* program_name) {
     detach();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -116,6 +128,8 @@ void attach() {
         info.info.x11.display == nullptr)
         return;
     display = info.info.x11.display;
+    program = program_name;
+    XSetIOErrorHandler(lost_display);
     char keys[32];
     XQueryKeymap(display, keys);
     for (unsigned k = 8; k < 256; ++k)

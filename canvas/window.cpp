@@ -106,7 +106,7 @@ bool open_video(const char* program_name, SDL_Surface* (*make_icon)(), std::stri
         failure = set_video_mode_message();
         return false;
     }
-    desktop::attach();
+    desktop::attach(program_name);
     return true;
 }
 

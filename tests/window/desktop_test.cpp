@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{&trigrid_view, Loss::connection_killed}),
     [](const auto& info) { return name_of(info.param); });
 
-// Xlib ends the process on a dead connection; nothing may then wait on it for ever.
+// Xlib ends the process on a dead connection; nothing may then wait on it for ever, and the
+// one line said names the program.
 TEST_P(LostDisplay, EndsWithAFailureInsteadOfSpinning) {
     start_at({GetParam().program, 1});
     ASSERT_FALSE(HasFailure());
@@ -93,6 +94,9 @@ TEST_P(LostDisplay, EndsWithAFailureInsteadOfSpinning) {
     ASSERT_TRUE(status) << "still running 5 s after its display went, having used "
                         << app->cpu_seconds() << " s of CPU";
     EXPECT_NE(*status, 0) << app->stderr_text();
+    EXPECT_EQ(app->stderr_text(), std::string(GetParam().program->name) +
+                                      ": lost the connection to display '" + server.name() +
+                                      "'\n");
 }
 
 }  // namespace
