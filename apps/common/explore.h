@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace explore {
 
@@ -57,6 +59,57 @@ bool step_numbers(Command command, int& modulus, Range moduli, int& cell, Range 
     }
     return true;
 }
+
+/// The range, both ends included, of a number an entry sets.
+struct Bounds {
+    long long min, max;
+};
+
+/// The numbers a typed entry sets: Up/Down and the digits the modulus, `c` the cell size, `n`
+/// the seed.
+enum class Number { modulus, cell, seed };
+
+/// What a viewer shows in explore mode and what the keys and the mouse do to it, for a picture
+/// area of width x height pixels at the window's top-left corner (the status area lies below
+/// it). The loop owns the interaction (entries, held keys, sweeps, drags); this owns the picture.
+class Picture {
+public:
+    virtual ~Picture() = default;
+    /// Paints what is shown into rows 0 ... height - 1 of `target` (at least width x height),
+    /// laid out for a width x height area, the residue picked out as it is; nothing below.
+    virtual void paint(SDL_Surface* target, int width, int height) const = 0;
+    /// Carries out a key's command; true if what is shown changed.
+    virtual bool apply(Command command, int width, int height) = 0;
+    /// The range of a number, or nullopt where this viewer has none (trigrid_view's seed).
+    virtual std::optional<Bounds> range(Number number) const = 0;
+    virtual long long value(Number number) const = 0;
+    /// Sets a number inside its range; true if what is shown changed.
+    virtual bool set(Number number, long long value) = 0;
+    /// One wheel step (+1 cells a pixel larger, -1 smaller) about (x, y): the cell under it
+    /// before is under it after. True if what is shown changed.
+    virtual bool zoom(int step, int x, int y, int width, int height) = 0;
+    /// A drag with the left button pressed at (x, y); then drag_to each place the pointer moves
+    /// to scrolls the picture with it (true if what is shown changed).
+    virtual void begin_drag(int x, int y, int width, int height) = 0;
+    virtual bool drag_to(int x, int y, int width, int height) = 0;
+    /// Home: cell (0, 0), or the grids, back where they start; true if that changed anything.
+    virtual bool home() = 0;
+    /// The residue of the cell painted under (x, y), or -1 where no cell is.
+    virtual int residue_at(int x, int y, int width, int height) const = 0;
+    /// The residue picked out, -1 for none; set_picked(-1) drops it. True if that changed.
+    virtual int picked() const = 0;
+    virtual bool set_picked(int residue) = 0;
+    /// The window's title: what is shown, then, with `pointer` (x, y) over a cell, " | " and
+    /// what that cell holds.
+    virtual std::string title(const int* pointer, int width, int height) const = 0;
+    /// The palette by residue, for the legend (the modulus's count of colours).
+    virtual std::vector<SDL_Color> legend() const = 0;
+    /// The name `s` and `e` give their files, without ".png" or ".csv".
+    virtual std::string file_name(int width, int height) const = 0;
+    /// The numbers behind what is shown, as CSV: a header line, then a line for every cell
+    /// painted, top row first, left to right.
+    virtual std::string numbers(int width, int height) const = 0;
+};
 
 /// What a viewer gives the loop. `paint` is handed a surface of the window's size and `apply`
 /// the size itself; `title` reads the size from `screen` where it needs it.
