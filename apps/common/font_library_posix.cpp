@@ -30,20 +30,15 @@ bool load(FontLibrary& f, std::string& why) {
     // Kept once loaded: the process ends soon after the font is closed, and unloading FreeType
     // early gains nothing.
     void* library = ::dlopen(library_name, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* error = ::dlerror();
-        why = error != nullptr ? error : std::string("cannot load ") + library_name;
-        return false;
-    }
-    if (take(library, "TTF_Init", f.init) && take(library, "TTF_Quit", f.quit) &&
-        take(library, "TTF_OpenFontRW", f.open_font_rw) &&
+    if (library != nullptr && take(library, "TTF_Init", f.init) &&
+        take(library, "TTF_Quit", f.quit) && take(library, "TTF_OpenFontRW", f.open_font_rw) &&
         take(library, "TTF_CloseFont", f.close_font) &&
         take(library, "TTF_FontHeight", f.font_height) &&
         take(library, "TTF_SizeUTF8", f.size_utf8) &&
         take(library, "TTF_RenderUTF8_Shaded", f.render_utf8_shaded))
         return true;
     const char* error = ::dlerror();
-    why = error != nullptr ? error : std::string(library_name) + " lacks a function";
+    why = std::string("cannot load SDL_ttf: ") + (error != nullptr ? error : library_name);
     return false;
 }
 
@@ -51,13 +46,8 @@ bool load(FontLibrary& f, std::string& why) {
 
 const FontLibrary* font_library(std::string& why) {
     static FontLibrary functions{};
-    static bool loaded = false;
     static std::string failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        loaded = load(functions, failure);
-    }
+    static const bool loaded = load(functions, failure);
     if (!loaded) why = failure;
     return loaded ? &functions : nullptr;
 }
