@@ -30,7 +30,7 @@ struct Lines {
 };
 
 /// Opens the font the text is drawn in: TRISUM_SUITE_FONT's file if set, else DejaVu Sans Mono
-/// (fontconfig's, else Debian's path). Without one, says "<program>: cannot open the font
+/// (at Debian's path, else fontconfig's). Without one, says "<program>: cannot open the font
 /// <path>: <why>" once on standard error; the area then shows the legend's colours without
 /// text. Call once the window is open.
 void open_font(const char* program);
