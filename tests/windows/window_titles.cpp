@@ -23,7 +23,8 @@ std::string utf8(const std::wstring& text) {
 }
 
 BOOL CALLBACK visit(HWND window, LPARAM context) {
-    auto& request = *reinterpret_cast<Request*>(context);
+    // EnumWindows hands back the pointer it was given as an LPARAM.
+    auto& request = *reinterpret_cast<Request*>(context);  // NOLINT(performance-no-int-to-ptr)
     if (!IsWindowVisible(window)) return TRUE;
     std::wstring title(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
     title.resize(std::size_t(GetWindowTextW(window, title.data(), int(title.size()))));
