@@ -1,9 +1,10 @@
 # What the Windows build does differently (included by the top-level CMakeLists.txt under
-# WIN32): a flat folder for the zip, console programs throughout, no benchmarks, SDL.dll beside
-# the programs, resources in each program and text files for Windows users.
+# WIN32): a flat folder for the zip, console programs throughout (but the explore launchers),
+# no benchmarks, SDL.dll and the font beside the programs, SDL_ttf linked in, resources in each
+# program and text files for Windows users.
 
-# The zip holds one folder: the programs and SDL.dll side by side (Windows finds a DLL beside
-# its program), README-windows.txt with the viewers' pictures in docs/, and LICENSE.txt.
+# The zip holds one folder: the programs, SDL.dll and the font side by side (Windows finds a DLL
+# beside its program), README-windows.txt with the viewers' pictures in docs/, and LICENSE.txt.
 set(CMAKE_INSTALL_BINDIR . CACHE PATH "Where the programs go")
 # FindSDL links MinGW programs with -mwindows, which takes the console away: the viewers keep
 # the console they were started from, so their one-line failure message is seen.
@@ -15,6 +16,23 @@ find_file(SUITE_SDL_DLL SDL.dll PATH_SUFFIXES bin REQUIRED)
 file(COPY ${SUITE_SDL_DLL} DESTINATION ${PROJECT_BINARY_DIR}/bin)
 install(FILES ${SUITE_SDL_DLL} DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs FILES_MATCHING PATTERN "*.png")
+
+# SDL_ttf and FreeType, static libraries that tools/windows.sh builds: link SDL::ttf (SDL::SDL
+# and FreeType come with it) and include <SDL_ttf.h>.
+find_library(SUITE_SDL_TTF_LIBRARY SDL_ttf REQUIRED)
+find_library(SUITE_FREETYPE_LIBRARY freetype REQUIRED)
+add_library(SDL::ttf STATIC IMPORTED)
+set_target_properties(
+  SDL::ttf PROPERTIES IMPORTED_LOCATION ${SUITE_SDL_TTF_LIBRARY}
+                      INTERFACE_LINK_LIBRARIES "${SUITE_FREETYPE_LIBRARY};SDL::SDL")
+# The status area's font, DejaVuSansMono.ttf beside the programs, as beside SDL.dll.
+set(SUITE_WINDOWS_FONT /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+    CACHE FILEPATH "The font the zip ships for explore mode's status area (fonts-dejavu-core)")
+if(NOT EXISTS ${SUITE_WINDOWS_FONT})
+  message(FATAL_ERROR "no font ${SUITE_WINDOWS_FONT}: Debian's fonts-dejavu-core has it")
+endif()
+file(COPY ${SUITE_WINDOWS_FONT} DESTINATION ${PROJECT_BINARY_DIR}/bin)
+install(FILES ${SUITE_WINDOWS_FONT} DESTINATION .)
 
 set(SUITE_WINDOWS_NOTICES
     ""
@@ -59,11 +77,24 @@ set(suite_windows_descriptions
     "trisum_pairs=Ways of writing a number as a sum of two triangular numbers"
     "triples_1000=Primitive Pythagorean triples below 1000"
     "triples_10000=Primitive Pythagorean triples below 10000"
-    "triples_sorted=Primitive Pythagorean triples sorted by hypotenuse")
+    "triples_sorted=Primitive Pythagorean triples sorted by hypotenuse"
+    "trisum_view_explore=trisum_view in explore mode, started without a console"
+    "trigrid_view_explore=trigrid_view in explore mode, started without a console")
 set(suite_windows_icon_sizes 48 128)
 
+# Usage: suite_windows_resources(target [ICON viewer]): a program carries its own icon, if it has
+# one, or that of `viewer`; its file name is the target's OUTPUT_NAME where it has one.
 function(suite_windows_resources name)
-  set(PROGRAM ${name})
+  cmake_parse_arguments(PARSE_ARGV 1 resources "" ICON "")
+  set(icon_name ${name})
+  if(resources_ICON)
+    set(icon_name ${resources_ICON})
+  endif()
+  get_target_property(PROGRAM ${name} OUTPUT_NAME)
+  if(NOT PROGRAM)
+    set(PROGRAM ${name})
+  endif()
+  set(ASSEMBLY ${name}) # a manifest's assembly name has no blanks
   set(DESCRIPTION "")
   foreach(entry IN LISTS suite_windows_descriptions)
     if(entry MATCHES "^${name}=(.*)$")
@@ -87,13 +118,13 @@ function(suite_windows_resources name)
   # directory of them of type RT_GROUP_ICON (14): a width and height byte each (0x3030 for
   # 48 x 48), colours and planes, 32 bits a pixel, the image's size and its resource number.
   set(ICON "")
-  set(icon_png ${PROJECT_SOURCE_DIR}/packaging/icons/128x128/${name}.png)
+  set(icon_png ${PROJECT_SOURCE_DIR}/packaging/icons/128x128/${icon_name}.png)
   if(EXISTS ${icon_png})
     set(entries "")
     set(number 0)
     foreach(size IN LISTS suite_windows_icon_sizes)
       math(EXPR number "${number} + 1")
-      set(png ${PROJECT_SOURCE_DIR}/packaging/icons/${size}x${size}/${name}.png)
+      set(png ${PROJECT_SOURCE_DIR}/packaging/icons/${size}x${size}/${icon_name}.png)
       file(SIZE ${png} bytes)
       math(EXPR size_word "${size} * 257" OUTPUT_FORMAT HEXADECIMAL)
       string(APPEND ICON "${number} 3 \"${png}\"\n")

@@ -291,8 +291,6 @@ void unlock_screen() {
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 }
 
-void set_title(const std::string& title) { SDL_WM_SetCaption(title.c_str(), title.c_str()); }
-
 namespace {
 
 // What a user can do about a display SDL cannot use: the one it tried, or that none is set.

@@ -3,9 +3,9 @@
 # build-windows/trisum-suite-<version>-win64.zip: tools/windows.sh
 #
 # Everything lands in build-windows/: an apt configuration of its own that fetches Debian's
-# source packages of SDL 1.2, zlib and libpng (the system's apt sources stay untouched), those
-# libraries and GoogleTest built for Windows (prefix/), the suite (suite/), a wine prefix
-# (wine/) and the zip. A second run rebuilds only what changed.
+# source packages of SDL 1.2, zlib, libpng, FreeType and SDL_ttf (the system's apt sources stay
+# untouched), those libraries and GoogleTest built for Windows (prefix/), the suite (suite/), a
+# wine prefix (wine/) and the zip. A second run rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
@@ -21,6 +21,7 @@ packages=(
   wine wine64                  # runs the Windows programs and their tests
   dpkg-dev                     # dpkg-source, which unpacks the source packages
   cmake xvfb xdotool           # the build, and the window test under wine
+  fonts-dejavu-core            # the status area's font, shipped in the zip
 )
 source "$source/tools/packages.sh"
 find_missing "${packages[@]}"
@@ -103,6 +104,32 @@ if [ ! -f "$prefix/lib/libpng16.a" ]; then
    make -s -j"$jobs" >&2 && make -s install >&2)
 fi
 
+# FreeType and SDL_ttf as static libraries, for the status area's text in explore mode. FreeType
+# reads only the font files themselves: none of the libraries it can use for other formats.
+if [ ! -f "$prefix/lib/libfreetype.a" ]; then
+  fetch_source freetype
+  dir=$(source_dir freetype)
+  say "building FreeType from $(basename "$dir")"
+  (cd "$dir" && env "${cross_env[@]}" ./configure -q --host=$host --prefix="$prefix" \
+      --disable-shared --enable-static --enable-freetype-config --with-zlib=no --with-bzip2=no \
+      --with-png=no --with-harfbuzz=no --with-brotli=no --with-librsvg=no >&2 &&
+   make -s -j"$jobs" >&2 && make -s install >&2)
+fi
+if [ ! -f "$prefix/lib/libSDL_ttf.a" ]; then
+  fetch_source sdl-ttf2.0
+  dir=$(source_dir sdl-ttf2.0)
+  say "building SDL_ttf from $(basename "$dir")"
+  # Its configure script is upstream's, which asks freetype-config, and that asks pkg-config:
+  # of the prefix's libraries only. DECLSPEC empty: SDL's headers would mark SDL_ttf's functions
+  # for export, and every program linking it would export them.
+  (cd "$dir" && env "${cross_env[@]}" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
+      CFLAGS="-O2 -DDECLSPEC=" \
+      ./configure -q --host=$host --prefix="$prefix" --with-sdl-prefix="$prefix" \
+      --with-freetype-prefix="$prefix" --disable-shared --enable-static >&2 &&
+   make -s -j"$jobs" libSDL_ttf.la >&2 &&
+   make -s install-libLTLIBRARIES install-libSDL_ttfincludeHEADERS >&2)
+fi
+
 toolchain=$source/cmake/mingw-w64-x86_64.cmake
 
 # ---- What LICENSE.txt says of the libraries: version, licence, the source they came from ----
@@ -129,6 +156,16 @@ sdl_version=$(header_value $sdl_header SDL_MAJOR_VERSION).$(header_value $sdl_he
 sdl_version=$sdl_version.$(header_value $sdl_header SDL_PATCHLEVEL)
 png_version=$(header_value png.h PNG_LIBPNG_VER_STRING)
 zlib_version=$(header_value zlib.h ZLIB_VERSION)
+ttf_header=SDL/SDL_ttf.h
+ttf_version=$(header_value $ttf_header SDL_TTF_MAJOR_VERSION).$(header_value $ttf_header SDL_TTF_MINOR_VERSION)
+ttf_version=$ttf_version.$(header_value $ttf_header SDL_TTF_PATCHLEVEL)
+ft_header=freetype2/freetype/freetype.h
+ft_version=$(header_value $ft_header FREETYPE_MAJOR).$(header_value $ft_header FREETYPE_MINOR)
+ft_version=$ft_version.$(header_value $ft_header FREETYPE_PATCH)
+# The FreeType License asks for its credit line with the year of the version used.
+ft_year=$(sed -n 's/^ \* Copyright (C) [0-9]*-\([0-9]*\) by$/\1/p' "$prefix/include/$ft_header")
+font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+font_version=$(dpkg-query -W -f='${Version}' fonts-dejavu-core)
 notices=$out/third-party-notices.txt
 {
   title "Libraries in this zip"
@@ -148,6 +185,21 @@ zlib $zlib_version is under the zlib License, built from
 $(source_lines zlib)
 Both licences follow below.
 
+They also have SDL_ttf $ttf_version and FreeType $ft_version built in, for the text of explore
+mode's status area. SDL_ttf $ttf_version is under the zlib License, built from
+$(source_lines sdl-ttf2.0)
+FreeType $ft_version is under the FreeType License (the FTL; FreeType's other choice, the GNU
+GPL version 2, is not taken), built from
+$(source_lines freetype)
+Portions of this software are copyright (C) $ft_year The FreeType Project
+(www.freetype.org). All rights reserved.
+Both licences follow below.
+
+DejaVuSansMono.ttf is the font DejaVu Sans Mono, of the DejaVu fonts
+(https://dejavu-fonts.github.io/), as Debian's package fonts-dejavu-core, version
+$font_version, ships it: Bitstream Vera's font licence, with DejaVu's changes in the public
+domain, as that package lists it below.
+
 Every program has the compiler's runtime built in: GCC's libstdc++ and libgcc, under the GNU
 General Public License version 3 with the GCC Runtime Library Exception, which asks nothing of
 programs compiled with GCC, and the mingw-w64 runtime (its C runtime, getopt and
@@ -164,6 +216,15 @@ NOTICES
   printf '\n\n'
   title "zlib $zlib_version: zlib License"
   cat "$(source_dir zlib)LICENSE"
+  printf '\n\n'
+  title "SDL_ttf $ttf_version: zlib License"
+  cat "$(source_dir sdl-ttf2.0)COPYING"
+  printf '\n\n'
+  title "FreeType $ft_version: the FreeType License"
+  cat "$(source_dir freetype)docs/FTL.TXT"
+  printf '\n\n'
+  title "The DejaVu fonts, as Debian's package fonts-dejavu-core lists their licence"
+  cat /usr/share/doc/fonts-dejavu-core/copyright
   printf '\n\n'
   title "The mingw-w64 runtime, as Debian lists its licences"
   cat /usr/share/doc/mingw-w64-common/copyright
@@ -188,7 +249,7 @@ suite_flags=()  # SUITE_WARNINGS_AS_ERRORS=ON (as CI sets it) makes the build fa
   suite_flags+=("-DSUITE_WARNINGS_AS_ERRORS=$SUITE_WARNINGS_AS_ERRORS")
 cmake -S . -B "$suite" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DSUITE_WINE_PREFIX="$out/wine" \
-  -DSUITE_WINDOWS_NOTICES="$notices" "${suite_flags[@]}" >&2
+  -DSUITE_WINDOWS_NOTICES="$notices" -DSUITE_WINDOWS_FONT="$font" "${suite_flags[@]}" >&2
 cmake --build "$suite" --parallel "$jobs" >&2
 say "suite built ($((SECONDS - start)) s)"
 
@@ -218,7 +279,8 @@ ctest --test-dir "$linux" --output-on-failure --parallel "$jobs" --timeout 300 -
 say "checks done ($((SECONDS - start)) s)"
 
 # ---- The zip --------------------------------------------------------------------------------
-# The six programs, SDL.dll, README-windows.txt with the viewers' pictures, and LICENSE.txt.
+# The six programs, the two explore launchers, SDL.dll, the font, README-windows.txt with the
+# viewers' pictures, and LICENSE.txt.
 stage=$out/trisum-suite-$version-win64
 rm -rf "$stage"
 cmake --install "$suite" --prefix "$stage" --strip >&2

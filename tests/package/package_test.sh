@@ -148,6 +148,12 @@ check_menu_entries() {
     for key in Type=Application "Exec=$v" Terminal=false "Categories=Education;Math;"; do
       grep -qxF "$key" "$entry" || fail "$v: no line $key"
     done
+    # Its Explore action, in the menu entry's own menu (right-click, or a long press).
+    for key in "Actions=explore;" "[Desktop Action explore]" "Exec=$v --explore"; do
+      grep -qxF "$key" "$entry" || fail "$v: no line $key"
+    done
+    [ "$(sed -n '/^\[Desktop Action explore\]$/,/^\[/p' "$entry" | grep -c '^Name=.')" = 1 ] ||
+      fail "$v: the Explore action has no Name"
     grep -qE '^Name=.+' "$entry" || fail "$v: no Name"
     grep -qE '^Comment=.+' "$entry" || fail "$v: no Comment"
     # The icon it names is in the package, in the hicolor theme's sizes, each of its size.

@@ -1,6 +1,6 @@
-// The six programs' resources as Windows reads them: version information from the changelog,
-// the manifest that makes them aware of each screen's scale, and the viewers' icons, which are
-// the PNG files of their menu entries.
+// The programs' resources as Windows reads them: version information from the changelog, the
+// manifest that makes them aware of each screen's scale, and the viewers' icons, which are the
+// PNG files of their menu entries (the explore launchers carry their viewer's).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,13 +13,20 @@
 namespace {
 
 struct Program {
-    const char* name;
-    bool icon;
+    const char* name;      // the file's, without .exe
+    const char* assembly;  // the manifest's, after "trisum-suite."
+    const char* icon;      // the icon file's name, or null for none
 };
 
 const Program programs[] = {
-    {"trisum_view", true},   {"trigrid_view", true},   {"trisum_pairs", false},
-    {"triples_1000", false}, {"triples_10000", false}, {"triples_sorted", false},
+    {"trisum_view", "trisum_view", "trisum_view"},
+    {"trigrid_view", "trigrid_view", "trigrid_view"},
+    {"trisum_pairs", "trisum_pairs", nullptr},
+    {"triples_1000", "triples_1000", nullptr},
+    {"triples_10000", "triples_10000", nullptr},
+    {"triples_sorted", "triples_sorted", nullptr},
+    {"trisum_view explore", "trisum_view_explore", "trisum_view"},
+    {"trigrid_view explore", "trigrid_view_explore", "trigrid_view"},
 };
 
 // The programs are built beside this test.
@@ -105,7 +112,7 @@ TEST(Resources, ManifestAwareOfEachScreensScale) {
         // RT_MANIFEST 1: the manifest a process starts with.
         const std::string manifest = resource(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
         FreeLibrary(module);
-        EXPECT_NE(manifest.find("name=\"trisum-suite." + std::string(p.name) + "\""),
+        EXPECT_NE(manifest.find("name=\"trisum-suite." + std::string(p.assembly) + "\""),
                   std::string::npos)
             << manifest;
         EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos) << manifest;
@@ -121,8 +128,8 @@ TEST(Resources, ViewersCarryTheirMenuEntriesIcons) {
         HMODULE module = LoadLibraryExA(program_path(p).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(module, nullptr);
         std::string group = resource(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14));
-        EXPECT_EQ(!group.empty(), p.icon) << "an icon group";
-        if (p.icon) {
+        EXPECT_EQ(!group.empty(), p.icon != nullptr) << "an icon group";
+        if (p.icon != nullptr) {
             for (int size : {48, 128}) {
                 SCOPED_TRACE(size);
                 const int id = LookupIconIdFromDirectoryEx(reinterpret_cast<PBYTE>(group.data()),
@@ -132,7 +139,7 @@ TEST(Resources, ViewersCarryTheirMenuEntriesIcons) {
                     resource(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));
                 const std::string committed =
                     file_bytes(std::string(ICON_DIR) + "/" + std::to_string(size) + "x" +
-                               std::to_string(size) + "/" + p.name + ".png");
+                               std::to_string(size) + "/" + p.icon + ".png");
                 ASSERT_FALSE(committed.empty());
                 EXPECT_EQ(image, committed);
                 HICON icon = static_cast<HICON>(

@@ -9,11 +9,13 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "folder.h"
 #include "pairs_expectations.h"
 #include "process.h"
 #include "reference.h"
@@ -347,6 +349,40 @@ TEST_F(Wine, FailedOutputIsReported) {
             EXPECT_EQ(status->exit_code, 1);
             EXPECT_EQ(err, message);
         }
+    }
+}
+
+// An explore launcher hands its arguments to the viewer after --explore, and the viewer's
+// output and status come back through it: a mistake on the command line is the viewer's usage
+// error. Away from its viewer it says that it cannot start it.
+TEST_F(Wine, ExploreLaunchersEndAsTheirViewerOrSayWhyNot) {
+    for (const std::string viewer : {"trisum_view", "trigrid_view"}) {
+        SCOPED_TRACE(viewer);
+        const FileRun usage = run_to_file(viewer + " explore", {"--cell", "0"});
+        ASSERT_TRUE(usage.status) << "still running";
+        EXPECT_EQ(usage.status->exit_code, 2) << usage.err;
+        EXPECT_EQ(usage.out, "");
+        EXPECT_EQ(usage.err.rfind(viewer + ": ", 0), 0u) << usage.err;
+
+        const FileRun help = run_to_file(viewer + " explore", {"--help"});
+        ASSERT_TRUE(help.status) << "still running";
+        EXPECT_EQ(help.status->exit_code, 0) << help.err;
+        EXPECT_NE(help.out.find("--explore"), std::string::npos) << help.out;
+
+        support::TemporaryFolder alone("wine-launcher");
+        const std::string launcher = alone.file(viewer + " explore.exe");
+        std::filesystem::copy_file(wine::programs + viewer + " explore.exe", launcher);
+        support::Launch launch;
+        launch.argv = {WINE_RUN, wine::prefix, launcher};
+        launch.unset_env = {"DISPLAY"};
+        launch.err = {support::Stream::pipe};
+        support::Child child(launch);
+        const auto status = child.reap(patience);
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_EQ(status->exit_code, 1);
+        const std::string err = support::read_for(child.error(), 0ms);
+        EXPECT_EQ(err.rfind(viewer + " explore: cannot start ", 0), 0u) << err;
+        EXPECT_NE(err.find(viewer + ".exe: "), std::string::npos) << err;
     }
 }
 

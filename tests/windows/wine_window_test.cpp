@@ -1,10 +1,16 @@
 // The viewers of the Windows build under wine on a private Xvfb server: their windows read
-// back pixel by pixel, and what ends them (a key, a close request, Ctrl+C).
+// back pixel by pixel, what ends them (a key, a close request, Ctrl+C), their titles as
+// Windows reads them, and the explore launchers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
 
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +56,46 @@ protected:
         const pictures::Frame shown = app->wait_for_frame(
             w, [&](const pictures::Frame& f) { return f.pixels == expected.pixels; }, 60s);
         return pictures::frames_equal(shown, expected, name);
+    }
+
+    /// The titles of the wine desktop's visible top-level windows, as GetWindowTextW reads them
+    /// (window_titles.exe of the Windows build), in UTF-8; with `close_prefix`, asks those whose
+    /// title begins with it to close instead, and returns nothing.
+    std::vector<std::string> window_titles(const std::string& close_prefix = "") {
+        support::Launch launch;
+        launch.argv = {WINE_RUN, wine::prefix, wine::programs + "window_titles.exe"};
+        if (!close_prefix.empty()) launch.argv.insert(launch.argv.end(), {"--close", close_prefix});
+        launch.extra_env = {"DISPLAY=" + server.name()};
+        // Into a file, read once the tool has ended: wine's helpers may hold a pipe open longer.
+        char name[] = "/tmp/wine-titles-XXXXXX";
+        const int file = ::mkstemp(name);
+        ::unlink(name);
+        launch.out = {support::Stream::descriptor, file};
+        support::Child(launch).reap(patience);
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        for (off_t at = 0; (n = ::pread(file, buffer, sizeof buffer, at)) > 0; at += n)
+            text.append(buffer, static_cast<std::size_t>(n));
+        ::close(file);
+        std::vector<std::string> titles;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) titles.push_back(line);
+        return titles;
+    }
+
+    /// Asks window_titles until a title begins with `prefix` and also holds `part` (or the
+    /// patience runs out, then ""); the whole title.
+    std::string wait_for_title(const std::string& prefix, const std::string& part = "") {
+        std::string found;
+        window::eventually(
+            [&] {
+                for (const std::string& t : window_titles())
+                    if (t.rfind(prefix, 0) == 0 && t.find(part) != std::string::npos) found = t;
+                return !found.empty();
+            },
+            patience);
+        return found;
     }
 
     static void stop_wine() {
@@ -131,6 +177,51 @@ TEST_F(WineWindow, TrisumViewShowsPictureOneInTheWindowsColoursAndEndsAtCtrlC) {
         shows(pictures::trisum_picture1(wine::windows_palette(seed)), "wine-trisum_view-1"));
     app->send_signal(SIGINT);
     EXPECT_TRUE(app->wait_exit(10s)) << "still running after Ctrl+C";
+}
+
+// In explore mode the readout in the title keeps its signs on Windows: read back with
+// GetWindowTextW, the title has the ≡ and the squares that SDL 1.2's ANSI caption lost, and its
+// numbers agree with the formula it shows.
+TEST_F(WineWindow, ExploreTitleReadBackAsUnicodeHoldsTheReadout) {
+    app.emplace(server, WINE_RUN,
+                std::vector<std::string>{wine::prefix, wine::programs + "trisum_view.exe",
+                                         "--explore", "--seed", "5"});
+    ASSERT_NE(wait_for_title("trisum_view: picture 1"), "") << app->stderr_text();
+    // The window is centred on the screen, and picture 1 is painted around the window's middle.
+    window::xdotool(server, {"mousemove", "500", "380"});
+    window::xdotool(server, {"mousemove", "512", "384"});
+    const std::string title = wait_for_title("trisum_view: picture 1", " | (");
+    ASSERT_NE(title, "") << "no readout in the titles: "
+                         << ::testing::PrintToString(window_titles());
+    EXPECT_NE(title.find("≡"), std::string::npos) << title;
+    EXPECT_NE(title.find("²"), std::string::npos) << title;
+    // (A² + B² - 1)/4 = V ≡ R, A and B in parentheses where negative
+    static const std::regex readout(
+        R"(\| \(-?\d+, -?\d+\): \(\(?(-?\d+)\)?² \+ \(?(-?\d+)\)?² - 1\)/4 = (\d+) ≡ (\d+)$)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(title, m, readout)) << title;
+    const long a = std::stol(m[1]), b = std::stol(m[2]), value = std::stol(m[3]);
+    EXPECT_EQ((a * a + b * b - 1) / 4, value) << title;
+    EXPECT_EQ(value % 25, std::stol(m[4])) << title;
+}
+
+// "<viewer> explore.exe", the double-click way to explore mode, starts the viewer beside it
+// with --explore (its title then names what is shown), waits for it and ends as it does.
+TEST_F(WineWindow, ExploreLaunchersStartTheirViewersInExploreMode) {
+    for (const std::string viewer : {"trisum_view", "trigrid_view"}) {
+        SCOPED_TRACE(viewer);
+        app.emplace(
+            server, WINE_RUN,
+            std::vector<std::string>{wine::prefix, wine::programs + viewer + " explore.exe"});
+        const std::string title = wait_for_title(viewer + ": ");
+        EXPECT_NE(title, "") << "no explore mode title: "
+                             << ::testing::PrintToString(window_titles()) << app->stderr_text();
+        EXPECT_TRUE(app->running()) << "the launcher did not wait for its viewer";
+        window_titles(viewer + ": ");  // a close request
+        EXPECT_EQ(app->wait_exit(60s), 0) << app->stderr_text();
+        app.reset();
+        stop_wine();
+    }
 }
 
 }  // namespace
