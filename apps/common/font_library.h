@@ -5,21 +5,7 @@
 
 #include <SDL.h>
 
-#if __has_include(<SDL_ttf.h>)
 #include <SDL_ttf.h>
-#else
-// A build without SDL_ttf (font_library_absent.cpp): the declarations the table is made of.
-extern "C" {
-struct TTF_Font;  // opaque, as in SDL_ttf.h
-int TTF_Init(void);
-void TTF_Quit(void);
-TTF_Font* TTF_OpenFontRW(SDL_RWops* src, int freesrc, int ptsize);
-void TTF_CloseFont(TTF_Font* font);
-int TTF_FontHeight(const TTF_Font* font);
-int TTF_SizeUTF8(TTF_Font* font, const char* text, int* w, int* h);
-SDL_Surface* TTF_RenderUTF8_Shaded(TTF_Font* font, const char* text, SDL_Color fg, SDL_Color bg);
-}
-#endif
 
 #include <string>
 #include <vector>
