@@ -257,9 +257,13 @@ TEST(TextFile, IsWrittenByteForByteAndReplacesAnEarlierFile) {
     const std::string text = std::string("x,y,value,residue\n-1,0,0,0\r\n\0,\xff\n", 32);
     std::string reason;
     ASSERT_TRUE(write_text(text, path, reason)) << reason;
-    std::ifstream in(path, std::ios::binary);
-    const std::string read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(read == text) << read;
+    {
+        // Closed again before the next write: Windows replaces no file that is open.
+        std::ifstream in(path, std::ios::binary);
+        const std::string read((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_TRUE(read == text) << read;
+    }
     EXPECT_EQ(folder.names(), std::set<std::string>{"numbers.csv"});
     ASSERT_TRUE(write_text("", path, reason)) << reason;  // an empty file is a file
     EXPECT_EQ(fs::file_size(path), 0u);
@@ -300,8 +304,9 @@ TEST(TextFile, PicturesAndTablesOfOneSaveGoUnderTheirNamesTogether) {
     for (const char* name : {"a.csv", "b.csv"}) ASSERT_TRUE(add_text(more, "new\n", name));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(add_text(more, "new\n", "c.csv"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "png_file_test: cannot write " + dir + "/c.csv: too many pictures\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "png_file_test: cannot write " +
+                                                          picture_path(dir.c_str(), "c.csv") +
+                                                          ": too many pictures\n");
     EXPECT_EQ(folder.names(), (std::set<std::string>{"a.csv", "a.png", "b.csv", "b.png"}));
     std::ifstream again(folder.path / "b.csv");
     std::getline(again, line);
