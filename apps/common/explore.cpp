@@ -13,11 +13,30 @@ namespace explore {
 Command command_for(const SDL_keysym& key) {
     const bool shifted = (key.mod & KMOD_SHIFT) != 0;
     const bool capitals = shifted != ((key.mod & KMOD_CAPS) != 0);
+    // SDL names a keypad key by its digit whatever Num Lock says; with Num Lock off it is the
+    // arrow or Page key printed under the digit.
+    const bool keypad_moves = (key.mod & KMOD_NUM) == 0;
     switch (key.sym) {
+        case SDLK_KP8:
+            if (keypad_moves) return Command::modulus_up;
+            break;
+        case SDLK_KP2:
+            if (keypad_moves) return Command::modulus_down;
+            break;
+        case SDLK_KP9:
+            if (keypad_moves) return Command::modulus_up_10;
+            break;
+        case SDLK_KP3:
+            if (keypad_moves) return Command::modulus_down_10;
+            break;
+        case SDLK_KP7:
+            if (keypad_moves) return Command::home;
+            break;
         case SDLK_UP: return Command::modulus_up;
         case SDLK_DOWN: return Command::modulus_down;
         case SDLK_PAGEUP: return Command::modulus_up_10;
         case SDLK_PAGEDOWN: return Command::modulus_down_10;
+        case SDLK_HOME: return Command::home;
         case SDLK_PLUS:
         case SDLK_EQUALS:  // the key of + where + needs Shift
         case SDLK_KP_PLUS: return Command::cell_up;
@@ -27,12 +46,16 @@ Command command_for(const SDL_keysym& key) {
         case SDLK_SPACE:
         case SDLK_TAB: return Command::switch_picture;
         case SDLK_r: return capitals ? Command::seed_down : Command::seed_up;
+        case SDLK_a: return capitals ? Command::sweep_down : Command::sweep_up;
         case SDLK_p: return Command::switch_palette;
+        case SDLK_h: return Command::drop_picked;
+        case SDLK_e: return Command::export_numbers;
         case SDLK_s: return Command::save;
         case SDLK_q:
         case SDLK_ESCAPE: return Command::quit;
-        default: return Command::none;
+        default: break;
     }
+    return Command::none;
 }
 
 int stepped(int value, int step, int min, int max) {

@@ -27,9 +27,16 @@ enum class Command {
     switch_palette,   // p
     save,             // s
     quit,             // q, Escape
+    sweep_up,         // a: modulus + 1 every 100 ms, from the top back to the bottom
+    sweep_down,       // A (Shift+a, or a with Caps Lock)
+    home,             // Home
+    drop_picked,      // h: no residue picked out
+    export_numbers,   // e
 };
 
-/// The command of a key press; none for every other key.
+/// The command of a key press; none for every other key. The keypad's arrows, Page keys and
+/// Home (its 8, 2, 9, 3 and 7 with Num Lock off) act as the main ones; with Num Lock on they are
+/// digits, which only typed entries take (see digit_of).
 Command command_for(const SDL_keysym& key);
 
 /// A value stepped by `step` and kept within min ... max.
