@@ -176,8 +176,7 @@ int run(const char* program, Picture& picture, const char* folder) {
         if (input.kind == Input::resize) {
             if (!resize_screen(program, input.x, input.y)) return 1;
             effects = session.resize(screen->w, area_height(screen->h));
-            if (const std::optional<Input> at = pointer_now())
-                effects |= take(session, *at, now);
+            if (const std::optional<Input> at = pointer_now()) effects |= take(session, *at, now);
         } else {
             effects = take(session, input, now);
         }
