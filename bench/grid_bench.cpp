@@ -84,3 +84,8 @@ BENCHMARK_CAPTURE(explore_steps, trigrid_zoom, ShownGrids{191, 2},
 BENCHMARK_CAPTURE(explore_steps, trigrid_sweep_1270x760, ShownGrids{600, 1},
                   [](ShownGrids& s) { s.modulus = s.modulus == 1000 ? 2 : s.modulus + 1; }, 1270,
                   760);
+// A drag of the largest grids, of which the window holds a part, and a residue picked out.
+BENCHMARK_CAPTURE(explore_steps, trigrid_drag_mod_1000, ShownGrids{1000, 1},
+                  [](ShownGrids& s) { s.left = s.left == -100 ? -101 : -100; });
+BENCHMARK_CAPTURE(explore_steps, trigrid_picked, ShownGrids{191, 2},
+                  [](ShownGrids& s) { s.picked = s.picked == 3 ? 4 : 3; });

@@ -140,3 +140,17 @@ BENCHMARK_CAPTURE(explore_steps, trisum_zoom, Shown{Picture::turned, 25, 1, Pale
 BENCHMARK_CAPTURE(explore_steps, trisum_sweep_1270x760,
                   Shown{Picture::turned, 25, 1, PaletteKind::random, 1},
                   [](Shown& s) { s.modulus = s.modulus == 250 ? 2 : s.modulus + 1; }, 1270, 760);
+// A drag by a cell (the moved lattice paints every place itself, no quadrant mirrored), at the
+// default cells and at cells of 1, the most places; and a residue picked out.
+BENCHMARK_CAPTURE(explore_steps, trisum_drag,
+                  Shown{Picture::upright, 25, 1, PaletteKind::random, 7},
+                  [](Shown& s) { s.dx = s.dx == 3 ? 4 : 3; });
+BENCHMARK_CAPTURE(explore_steps, trisum_drag_cells_of_1,
+                  Shown{Picture::upright, 25, 1, PaletteKind::random, 1},
+                  [](Shown& s) { s.dx = s.dx == 3 ? 4 : 3; });
+BENCHMARK_CAPTURE(explore_steps, trisum_drag_picture_1_cells_of_1,
+                  Shown{Picture::turned, 25, 1, PaletteKind::random, 1},
+                  [](Shown& s) { s.dx = s.dx == 3 ? 4 : 3; });
+BENCHMARK_CAPTURE(explore_steps, trisum_picked,
+                  Shown{Picture::upright, 250, 1, PaletteKind::random, 7},
+                  [](Shown& s) { s.picked = s.picked == 3 ? 4 : 3; });
