@@ -10,7 +10,7 @@
 #else
 // A build without SDL_ttf (font_library_absent.cpp): the declarations the table is made of.
 extern "C" {
-typedef struct _TTF_Font TTF_Font;
+struct TTF_Font;  // opaque, as in SDL_ttf.h
 int TTF_Init(void);
 void TTF_Quit(void);
 TTF_Font* TTF_OpenFontRW(SDL_RWops* src, int freesrc, int ptsize);
@@ -42,7 +42,8 @@ struct FontLibrary {
 const FontLibrary* font_library(std::string& why);
 
 /// The font file to draw in: TRISUM_SUITE_FONT's if set and not empty, else DejaVu Sans Mono
-/// where the platform keeps it (Debian's path; on Windows beside the programs).
+/// where the platform keeps it (Debian's path, else the file fontconfig matches to it where
+/// fontconfig is installed; on Windows beside the programs).
 std::string font_path();
 
 /// The whole of the file at `path` (UTF-8) in `bytes`; false with the system's reason in `why`.

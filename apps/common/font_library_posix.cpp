@@ -1,6 +1,7 @@
 // SDL_ttf loaded with dlopen when explore mode opens its font, so that a viewer that never
 // opens one maps neither it nor FreeType.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -42,6 +43,51 @@ bool load(FontLibrary& f, std::string& why) {
     return false;
 }
 
+// The file fontconfig matches to DejaVu Sans Mono (where the font is not at Debian's path), or
+// "" where fontconfig is missing or matches nothing. Its library is loaded only for this, and
+// only if present: the package needs none of it.
+std::string fontconfig_match() {
+    void* library = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return "";
+    // fontconfig's types, opaque here, and the values used: FcMatchPattern, FcResultMatch.
+    using Pattern = void;
+    using Config = void;
+    Config* (*init)() = nullptr;
+    Pattern* (*parse)(const unsigned char*) = nullptr;
+    int (*substitute)(Config*, Pattern*, int) = nullptr;
+    void (*default_substitute)(Pattern*) = nullptr;
+    Pattern* (*match)(Config*, Pattern*, int*) = nullptr;
+    int (*get_string)(const Pattern*, const char*, int, unsigned char**) = nullptr;
+    void (*destroy)(Pattern*) = nullptr;
+    void (*destroy_config)(Config*) = nullptr;
+    std::string file;
+    if (take(library, "FcInitLoadConfigAndFonts", init) && take(library, "FcNameParse", parse) &&
+        take(library, "FcConfigSubstitute", substitute) &&
+        take(library, "FcDefaultSubstitute", default_substitute) &&
+        take(library, "FcFontMatch", match) && take(library, "FcPatternGetString", get_string) &&
+        take(library, "FcPatternDestroy", destroy) &&
+        take(library, "FcConfigDestroy", destroy_config)) {
+        Config* config = init();
+        Pattern* wanted = config != nullptr
+                              ? parse(reinterpret_cast<const unsigned char*>("DejaVu Sans Mono"))
+                              : nullptr;
+        if (wanted != nullptr) {
+            substitute(config, wanted, 0);
+            default_substitute(wanted);
+            int result = 0;
+            Pattern* found = match(config, wanted, &result);
+            unsigned char* name = nullptr;
+            if (found != nullptr && get_string(found, "file", 0, &name) == 0 && name != nullptr)
+                file = reinterpret_cast<const char*>(name);
+            if (found != nullptr) destroy(found);
+            destroy(wanted);
+        }
+        if (config != nullptr) destroy_config(config);
+    }
+    ::dlclose(library);
+    return file;
+}
+
 }  // namespace
 
 const FontLibrary* font_library(std::string& why) {
@@ -54,7 +100,10 @@ const FontLibrary* font_library(std::string& why) {
 
 std::string font_path() {
     const char* chosen = std::getenv("TRISUM_SUITE_FONT");
-    return chosen != nullptr && chosen[0] != '\0' ? chosen : debian_font;
+    if (chosen != nullptr && chosen[0] != '\0') return chosen;
+    if (::access(debian_font, R_OK) == 0) return debian_font;
+    const std::string matched = fontconfig_match();
+    return matched.empty() ? debian_font : matched;
 }
 
 bool read_font_file(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
