@@ -43,11 +43,11 @@ int SDL_PollEvent(SDL_Event* event) {
     // A key that changes nothing (Up at the largest modulus) makes no flip: the time runs from
     // the key the flip answers. The motions of a drag merge into one step: the time runs from
     // the first.
-    const bool wheel = event->type == SDL_MOUSEBUTTONDOWN &&
-                       (event->button.button == SDL_BUTTON_WHEELUP ||
-                        event->button.button == SDL_BUTTON_WHEELDOWN);
-    const bool drag = event->type == SDL_MOUSEMOTION &&
-                      (event->motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    const bool wheel =
+        event->type == SDL_MOUSEBUTTONDOWN && (event->button.button == SDL_BUTTON_WHEELUP ||
+                                               event->button.button == SDL_BUTTON_WHEELDOWN);
+    const bool drag =
+        event->type == SDL_MOUSEMOTION && (event->motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
     if (event->type == SDL_KEYDOWN || wheel) key_seen = now_us();
     if (drag && key_seen < 0) key_seen = now_us();
     return got;
