@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -46,10 +48,10 @@ protected:
 
     // Starts the program in explore mode; its first title is `title`.
     void start_exploring(const Program& program, std::vector<std::string> args,
-                         const std::string& title) {
+                         const std::string& title, const window::AppOptions& options = {}) {
         args.insert(args.begin(), "--explore");
         ASSERT_EQ(::access(program.path, X_OK), 0) << program.path << " is missing";
-        app.emplace(server, program.path, args);
+        app.emplace(server, program.path, args, options);
         const auto found = app->find_window(title);
         ASSERT_TRUE(found) << "no window titled '" << title << "'; stderr: " << app->stderr_text();
         w = *found;
@@ -753,6 +755,30 @@ TEST_F(Explore, TheStatusAreaFollowsThePointerToAnotherResidue) {
     EXPECT_TRUE(frames_equal(status_area(), first, "status-back-over-0-0"));
     app->press_key(w, "q");
     expect_clean_exit();
+}
+
+// Without its font explore mode says so once, on standard error, and goes on: the keys still
+// act and the legend still shows the palette, without text.
+TEST_F(Explore, WithoutItsFontItSaysSoOnceAndStillExplores) {
+    const std::string missing = "/nonexistent/DejaVuSansMono.ttf";
+    window::AppOptions options;
+    options.extra_env = {"TRISUM_SUITE_FONT=" + missing};
+    ASSERT_NO_FATAL_FAILURE(start_exploring(trigrid_view, {"--modulus", "7", "--cell", "10"},
+                                            grid_title(7, 10), options));
+    app->press_key(w, "Up");
+    EXPECT_TRUE(title_settles_on(grid_title(8, 10)));
+    // The grey ramp of mod 8, level k at k * 255 / 7, in the legend's strip (255 is the
+    // background's white, so it says nothing).
+    const Frame status = settled_status_area();
+    for (int k = 0; k < 7; ++k) {
+        const std::uint32_t grey = static_cast<std::uint32_t>(k * 255 / 7) * 0x010101u;
+        EXPECT_NE(std::count(status.pixels.begin(), status.pixels.end(), grey), 0)
+            << "no pixel of residue " << k << "'s grey " << std::hex << grey;
+    }
+    app->press_key(w, "q");
+    EXPECT_EQ(app->wait_exit(10s), 0);
+    EXPECT_EQ(app->stderr_text(),
+              "trigrid_view: cannot open the font " + missing + ": No such file or directory\n");
 }
 
 }  // namespace
