@@ -7,6 +7,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,9 @@ std::string font_path();
 
 /// The whole of the file at `path` (UTF-8) in `bytes`; false with the system's reason in `why`.
 bool read_font_file(const std::string& path, std::vector<unsigned char>& bytes, std::string& why);
+
+/// The rest of `file` (null: fopen's failure, its reason in errno) in `bytes`, the file closed;
+/// false with the system's reason in `why`. What read_font_file does once the file is open.
+bool read_and_close(std::FILE* file, std::vector<unsigned char>& bytes, std::string& why);
 
 }  // namespace status

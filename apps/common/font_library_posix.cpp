@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "font_library.h"
+#include "library_symbol.h"
 
 namespace status {
 
@@ -17,26 +18,17 @@ namespace {
 constexpr const char library_name[] = "libSDL_ttf-2.0.so.0";
 constexpr const char debian_font[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
-// The symbol `name` of `library` as the pointer type of `slot`; false if it is missing.
-template <class Function>
-bool take(void* library, const char* name, Function& slot) {
-    void* symbol = ::dlsym(library, name);
-    if (symbol == nullptr) return false;
-    // POSIX makes the pointer dlsym returns usable as a function pointer.
-    slot = reinterpret_cast<Function>(symbol);
-    return true;
-}
-
 bool load(FontLibrary& f, std::string& why) {
     // Kept once loaded: the process ends soon after the font is closed, and unloading FreeType
     // early gains nothing.
     void* library = ::dlopen(library_name, RTLD_NOW | RTLD_LOCAL);
-    if (library != nullptr && take(library, "TTF_Init", f.init) &&
-        take(library, "TTF_Quit", f.quit) && take(library, "TTF_OpenFontRW", f.open_font_rw) &&
-        take(library, "TTF_CloseFont", f.close_font) &&
-        take(library, "TTF_FontHeight", f.font_height) &&
-        take(library, "TTF_SizeUTF8", f.size_utf8) &&
-        take(library, "TTF_RenderUTF8_Shaded", f.render_utf8_shaded))
+    if (library != nullptr && take_symbol(library, "TTF_Init", f.init) &&
+        take_symbol(library, "TTF_Quit", f.quit) &&
+        take_symbol(library, "TTF_OpenFontRW", f.open_font_rw) &&
+        take_symbol(library, "TTF_CloseFont", f.close_font) &&
+        take_symbol(library, "TTF_FontHeight", f.font_height) &&
+        take_symbol(library, "TTF_SizeUTF8", f.size_utf8) &&
+        take_symbol(library, "TTF_RenderUTF8_Shaded", f.render_utf8_shaded))
         return true;
     const char* error = ::dlerror();
     why = std::string("cannot load SDL_ttf: ") + (error != nullptr ? error : library_name);
@@ -61,12 +53,14 @@ std::string fontconfig_match() {
     void (*destroy)(Pattern*) = nullptr;
     void (*destroy_config)(Config*) = nullptr;
     std::string file;
-    if (take(library, "FcInitLoadConfigAndFonts", init) && take(library, "FcNameParse", parse) &&
-        take(library, "FcConfigSubstitute", substitute) &&
-        take(library, "FcDefaultSubstitute", default_substitute) &&
-        take(library, "FcFontMatch", match) && take(library, "FcPatternGetString", get_string) &&
-        take(library, "FcPatternDestroy", destroy) &&
-        take(library, "FcConfigDestroy", destroy_config)) {
+    if (take_symbol(library, "FcInitLoadConfigAndFonts", init) &&
+        take_symbol(library, "FcNameParse", parse) &&
+        take_symbol(library, "FcConfigSubstitute", substitute) &&
+        take_symbol(library, "FcDefaultSubstitute", default_substitute) &&
+        take_symbol(library, "FcFontMatch", match) &&
+        take_symbol(library, "FcPatternGetString", get_string) &&
+        take_symbol(library, "FcPatternDestroy", destroy) &&
+        take_symbol(library, "FcConfigDestroy", destroy_config)) {
         Config* config = init();
         Pattern* wanted = config != nullptr
                               ? parse(reinterpret_cast<const unsigned char*>("DejaVu Sans Mono"))
@@ -107,21 +101,7 @@ std::string font_path() {
 }
 
 bool read_font_file(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    unsigned char block[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.insert(bytes.end(), block, block + n);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) why = std::strerror(error);
-    return !failed;
+    return read_and_close(std::fopen(path.c_str(), "rb"), bytes, why);
 }
 
 }  // namespace status

@@ -57,21 +57,7 @@ std::string font_path() {
 }
 
 bool read_font_file(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
-    std::FILE* file = _wfopen(wide(path).c_str(), L"rb");
-    if (file == nullptr) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    unsigned char block[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.insert(bytes.end(), block, block + n);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) why = std::strerror(error);
-    return !failed;
+    return read_and_close(_wfopen(wide(path).c_str(), L"rb"), bytes, why);
 }
 
 }  // namespace status

@@ -16,6 +16,7 @@
 #include "status_area.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -294,6 +295,23 @@ void show(SDL_Surface* target, int top, const Lines& lines, const Legend& legend
     }
     text_line(f, target, top + entry_top, lines.entry);
     SDL_SetClipRect(target, &clip_before);
+}
+
+bool read_and_close(std::FILE* file, std::vector<unsigned char>& bytes, std::string& why) {
+    if (file == nullptr) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    unsigned char block[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes.insert(bytes.end(), block, block + n);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) why = std::strerror(error);
+    return !failed;
 }
 
 }  // namespace status
