@@ -49,11 +49,14 @@ Settings read_command_line(int argc, char** argv) {
                                     "open no window: write the picture to DIR/trigrid_view.png\n"
                                     "(800 x 600, RGB) and end"),
         command_line::flag_option("explore", &explore,
-                                  "keep the window open and let keys change the picture:\n"
-                                  "Up/Down modulus +-1, Page Up/Down +-10, +/- cell size,\n"
-                                  "f the largest cells that fit, s save (into the --save DIR,\n"
-                                  "else the current folder), q or Escape end;\n"
-                                  "the window can be resized"),
+                                  "keep the window open and let keys and the mouse change\n"
+                                  "the picture: Up/Down modulus +-1, Page Up/Down +-10,\n"
+                                  "digits a modulus, c a cell size (Enter sets), +/- cell\n"
+                                  "size, f the largest cells that fit, a/A sweep the modulus\n"
+                                  "up/down, the wheel zooms, a drag moves, a click picks a\n"
+                                  "residue (h drops it), Home back to the start, s save, e\n"
+                                  "the numbers as CSV (into the --save DIR, else the current\n"
+                                  "folder), q or Escape end; the window can be resized"),
         command_line::flag_option("numbers", &numbers,
                                   "with --save: also write the numbers behind the picture as\n"
                                   "CSV, DIR/trigrid_view.csv (one line for each cell in the\n"

@@ -64,11 +64,15 @@ Settings read_command_line(int argc, char** argv) {
                                     "open no window: write the pictures to DIR/trisum_view-1.png\n"
                                     "and DIR/trisum_view-2.png (800 x 600, RGB) and end"),
         command_line::flag_option("explore", &explore,
-                                  "keep the window open and let keys change the picture:\n"
-                                  "Up/Down modulus +-1, Page Up/Down +-10, +/- cell size,\n"
-                                  "f the largest cells that show a whole period, Space or Tab\n"
-                                  "the other picture, r/R seed +-1, p the other palette,\n"
-                                  "s save (into the --save DIR, else the current folder),\n"
+                                  "keep the window open and let keys and the mouse change\n"
+                                  "the picture: Up/Down modulus +-1, Page Up/Down +-10,\n"
+                                  "digits a modulus, c a cell size, n a seed (Enter sets),\n"
+                                  "+/- cell size, f the largest cells that show a whole\n"
+                                  "period, Space or Tab the other picture, r/R seed +-1,\n"
+                                  "p the other palette, a/A sweep the modulus up/down, the\n"
+                                  "wheel zooms, a drag moves, a click picks a residue (h\n"
+                                  "drops it), Home back to the start, s save, e the numbers\n"
+                                  "as CSV (into the --save DIR, else the current folder),\n"
                                   "q or Escape end; the window can be resized"),
         command_line::flag_option("numbers", &numbers,
                                   "with --save: also write the numbers behind the pictures as\n"
