@@ -156,10 +156,90 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
     return total - last * (last + 1) / 2;
 }
 
-// One task of the count: the hull's odd d = first .. last, or the histogram's segments first
-// .. last.
+// The same count for eight discs at once, column by column, in 32-bit lanes (two vectors of
+// four, which the compiler keeps in registers; on x86-64 plain SSE2). For each disc it keeps
+// e = 2v - (2j + 1)² - (2i + 1)² with i = top(j), so 0 <= e < 8(i + 1); the next column takes
+// 8(j + 1) off e, and if e falls below 0 the top falls by one (never more up to last, above),
+// which gives 8i back. A disc's sum of tops takes the lane's 8i only up to its own last. For
+// v <= column_largest every e lies within 8·sqrt(2v) of 0 and 64 columns of 8i stay below 2^32.
+// Cost: about 0.2 ns a column and disc, against the hull's 8.6·v^(1/3) ns a disc, so the columns
+// win from v below about 10^12 (bench/README.md).
+constexpr u64 column_largest = u64{1} << 44;
+constexpr int column_lanes = 8;
+
+typedef std::int32_t Lanes __attribute__((vector_size(16)));
+typedef std::uint32_t UnsignedLanes __attribute__((vector_size(16)));
+
+void column_pairs(const u64 (&v)[column_lanes], u64 (&pairs)[column_lanes]) {
+    UnsignedLanes e[2], drop[2], top8[2];
+    Lanes last_of[2];
+    u64 sum[column_lanes], last[column_lanes];
+    u64 shortest = ~u64{0}, longest = 0;
+    for (int l = 0; l < column_lanes; ++l) {
+        const u64 top = v[l] < 5 ? 0 : (isqrt(2 * v[l] - 1) - 1) / 2;
+        last[l] = v[l] < 5 ? 0 : (isqrt(v[l] - 1) - 2) / 2;
+        e[l / 4][l % 4] =
+            static_cast<u32>(v[l] < 5 ? 0 : 2 * v[l] - 1 - (2 * top + 1) * (2 * top + 1));
+        drop[l / 4][l % 4] = 8;
+        top8[l / 4][l % 4] = static_cast<u32>(8 * top);
+        last_of[l / 4][l % 4] = static_cast<std::int32_t>(last[l]);
+        sum[l] = top;
+        shortest = std::min(shortest, last[l]);
+        longest = std::max(longest, last[l]);
+    }
+    UnsignedLanes e0 = e[0], e1 = e[1], drop0 = drop[0], drop1 = drop[1], top0 = top8[0],
+                  top1 = top8[1];
+    const UnsignedLanes eight = {8, 8, 8, 8};
+    const auto add = [&](UnsignedLanes s0, UnsignedLanes s1) {  // each lane's 8i, summed
+        for (int l = 0; l < 4; ++l) {
+            sum[l] += s0[l] / 8;
+            sum[4 + l] += s1[l] / 8;
+        }
+    };
+    // One column: the lanes' masks are all ones where the top falls.
+    const auto column = [&](UnsignedLanes& s0, UnsignedLanes& s1, UnsignedLanes keep0,
+                            UnsignedLanes keep1) {
+        e0 -= drop0;
+        e1 -= drop1;
+        drop0 += eight;
+        drop1 += eight;
+        const UnsignedLanes fall0 =
+            reinterpret_cast<UnsignedLanes>(reinterpret_cast<Lanes>(e0) < 0);
+        const UnsignedLanes fall1 =
+            reinterpret_cast<UnsignedLanes>(reinterpret_cast<Lanes>(e1) < 0);
+        e0 += top0 & fall0;
+        e1 += top1 & fall1;
+        top0 += fall0 << 3;
+        top1 += fall1 << 3;
+        s0 += top0 & keep0;
+        s1 += top1 & keep1;
+    };
+    const UnsignedLanes all = {~u32{0}, ~u32{0}, ~u32{0}, ~u32{0}};
+    u64 j = 1;
+    while (j <= longest) {
+        const u64 stop = std::min(longest + 1, j + 64);
+        UnsignedLanes s0 = {0, 0, 0, 0}, s1 = {0, 0, 0, 0};
+        if (stop <= shortest + 1) {  // every lane still within its columns
+            for (; j < stop; ++j) column(s0, s1, all, all);
+        } else {
+            for (; j < stop; ++j) {
+                const std::int32_t column_index = static_cast<std::int32_t>(j);
+                const Lanes at = {column_index, column_index, column_index, column_index};
+                column(s0, s1, reinterpret_cast<UnsignedLanes>(at <= last_of[0]),
+                       reinterpret_cast<UnsignedLanes>(at <= last_of[1]));
+            }
+        }
+        add(s0, s1);
+    }
+    for (int l = 0; l < column_lanes; ++l) pairs[l] = sum[l] - last[l] * (last[l] + 1) / 2;
+}
+
+// One task of the count: the hull's or the columns' odd d = first .. last, or the histogram's
+// segments first .. last.
+enum class Method { hull, columns, histogram };
+
 struct Task {
-    bool hull;
+    Method method;
     u64 first, last;
 };
 
@@ -170,11 +250,12 @@ struct Result {
 };
 
 // The histogram's part of the count: bin j holds k = 4j + 1 (m² + n² is 1 mod 4 for m - n odd),
-// bins up to that of v_(hull_end + 2), in pieces of whole segments; each d above hull_end takes
-// the pairs counted so far where its v_d falls.
+// bins up to that of v_(counted_end + 2), in pieces of whole segments; each d above counted_end
+// (the last d whose disc the hull or the columns count) takes the pairs counted so far where its
+// v_d falls.
 struct Histogram {
     static constexpr u64 segment = u64{1} << 17;
-    u64 limit, hull_end, table_end, k_table, bins;
+    u64 limit, counted_end, table_end, k_table, bins;
     std::int64_t m_table;  // M(table_end)
     const MertensValues& values;
 
@@ -217,7 +298,7 @@ struct Histogram {
             // The smallest k: the d above table_end, by M.
             for (u64 j = begin; j < end && 4 * j + 1 < k_table; ++j)
                 result.sum += histogram[j - begin] * (values.at_root[4 * j + 1] - m_table);
-            for (; d > hull_end; d -= 2) {
+            for (; d > counted_end; d -= 2) {
                 const u64 bin = (limit / (d * d) - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
                 if (bin >= end) break;
                 const int mu = values.mu(d);
@@ -243,6 +324,7 @@ CountSplit choose_split(long long bound) {
     // identity (bench/README.md).
     CountSplit split;
     split.hull_end = std::max(1LL, odd(0.43 * std::pow(limit, 2.0 / 7)));
+    split.column_end = split.hull_end;
     split.table_end = std::max(split.hull_end, odd(2 * std::cbrt(limit)));
     split.sieved_from = std::max(1LL, static_cast<long long>(0.25 * std::pow(limit, 0.2)));
     return split;
@@ -262,16 +344,19 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
     if (bound <= 5) return 0;
     const u64 limit = static_cast<u64>(bound) - 1;  // m² + n² <= limit
     const u64 largest_d = isqrt(limit / 5);         // beyond it f is 0
-    u64 hull_end = std::min<u64>(static_cast<u64>(split.hull_end), largest_d | 1);
-    u64 table_end = std::max<u64>(hull_end, static_cast<u64>(split.table_end));
+    const u64 hull_end = std::min<u64>(static_cast<u64>(split.hull_end), largest_d | 1);
+    const u64 column_end =
+        std::min<u64>(std::max<u64>(hull_end, static_cast<u64>(split.column_end)), largest_d | 1) |
+        1;
+    u64 table_end = std::max<u64>(column_end, static_cast<u64>(split.table_end));
     table_end = std::max<u64>(table_end, isqrt(isqrt(limit)) + 1) | 1;  // the identity's quotients
     const u64 k_table = limit / ((table_end + 2) * (table_end + 2)) + 1;
     const u64 sieved_from =
         std::min<u64>(std::max<u64>(1, static_cast<u64>(split.sieved_from)), k_table);
     const MertensValues values = mertens_values(limit, table_end, k_table, sieved_from);
 
-    // The histogram's bins, up to that of v_(hull_end + 2), in pieces of whole segments.
-    const u64 histogram_end = limit / ((hull_end + 2) * (hull_end + 2));
+    // The histogram's bins, up to that of v_(column_end + 2), in pieces of whole segments.
+    const u64 histogram_end = limit / ((column_end + 2) * (column_end + 2));
     const u64 bins = histogram_end >= 1 ? (histogram_end - 1) / 4 + 1 : 0;
     const u64 segments = (bins + Histogram::segment - 1) / Histogram::segment;
     const u64 per_piece = std::max<u64>(1, segments / (8 * static_cast<u64>(threads)) + 1);
@@ -279,13 +364,16 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
     std::vector<Task> tasks;
     // The hull's d in pieces of falling cost; the smallest d alone.
     for (u64 d = 1, width = 2; d <= hull_end; d += width, width = std::min<u64>(width * 2, 512))
-        tasks.push_back({true, d, std::min(hull_end, d + width - 2)});
+        tasks.push_back({Method::hull, d, std::min(hull_end, d + width - 2)});
+    constexpr u64 column_piece = 4096;  // odd d in steps of 2
+    for (u64 d = hull_end + 2; d <= column_end; d += column_piece)
+        tasks.push_back({Method::columns, d, std::min(column_end, d + column_piece - 2)});
     for (u64 s = 0; s < segments; s += per_piece)
-        tasks.push_back({false, s, std::min(segments, s + per_piece) - 1});
+        tasks.push_back({Method::histogram, s, std::min(segments, s + per_piece) - 1});
 
     std::vector<Result> results(tasks.size());
-    const Histogram histogram_plan{limit, hull_end, table_end, k_table, bins, values.of(table_end),
-                                   values};
+    const Histogram histogram_plan{limit, column_end,           table_end, k_table,
+                                   bins,  values.of(table_end), values};
 
     const auto run_hull = [&](const Task& task, Result& result, std::vector<Step>& stack) {
         for (u64 d = task.first; d <= task.last; d += 2) {
@@ -295,14 +383,41 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
                     mu * static_cast<std::int64_t>(opposite_parity_pairs(limit / (d * d), stack));
         }
     };
+    // Eight discs at a time with mu != 0; a disc beyond the columns' range goes to the hull.
+    const auto run_columns = [&](const Task& task, Result& result, std::vector<Step>& stack) {
+        u64 v[column_lanes], pairs[column_lanes];
+        int mu[column_lanes], lanes = 0;
+        const auto flush = [&] {
+            for (int l = lanes; l < column_lanes; ++l) v[l] = mu[l] = 0;
+            column_pairs(v, pairs);
+            for (int l = 0; l < lanes; ++l)
+                result.sum += mu[l] * static_cast<std::int64_t>(pairs[l]);
+            lanes = 0;
+        };
+        for (u64 d = task.first; d <= task.last; d += 2) {
+            const int m = values.mu(d);
+            if (m == 0) continue;
+            const u64 disc = limit / (d * d);
+            if (disc > column_largest) {
+                result.sum += m * static_cast<std::int64_t>(opposite_parity_pairs(disc, stack));
+                continue;
+            }
+            v[lanes] = disc;
+            mu[lanes++] = m;
+            if (lanes == column_lanes) flush();
+        }
+        if (lanes > 0) flush();
+    };
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         std::vector<Step> stack;
         std::vector<std::uint16_t> histogram(Histogram::segment);
         std::vector<u64> next_m;
         for (std::size_t i = next++; i < tasks.size(); i = next++) {
-            if (tasks[i].hull)
+            if (tasks[i].method == Method::hull)
                 run_hull(tasks[i], results[i], stack);
+            else if (tasks[i].method == Method::columns)
+                run_columns(tasks[i], results[i], stack);
             else
                 histogram_plan.run(tasks[i], results[i], histogram, next_m);
         }

@@ -67,11 +67,11 @@ int counting_threads(long long bound);
 
 namespace detail {
 
-/// Where the count's ranges of odd d meet: d <= hull_end by the hull walk, d <= table_end by the
-/// histogram, beyond by the sum of mu, which a sieve gives for the histogram's values from
-/// sieved_from on and an identity below it.
+/// Where the count's ranges of odd d meet: d <= hull_end by the hull walk, d <= column_end by
+/// columns (eight discs at once), d <= table_end by the histogram, beyond by the sum of mu, which
+/// a sieve gives for the histogram's values from sieved_from on and an identity below it.
 struct CountSplit {
-    long long hull_end, table_end, sieved_from;
+    long long hull_end, column_end, table_end, sieved_from;
 };
 
 /// The split count_primitive_triples uses for `bound`.
