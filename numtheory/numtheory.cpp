@@ -68,10 +68,13 @@ __extension__ typedef unsigned __int128 uint128;
 // Columns beyond last count as outside, which keeps the invariant. The hull of a disc of radius
 // r has about r^(2/3) vertices, so f(v) takes about v^(1/3) steps (0.35·v^(1/3) edges here).
 //
-// The sum is then taken in three ranges of d (choose_split says where they meet):
+// The sum is then taken in four ranges of d (choose_split says where they meet):
 // - odd d <= hull_end: each f(v_d), v_d = floor(L / d²), L = bound - 1, by the hull.
-// - odd d in (hull_end, table_end]: each f(v_d) from a histogram of the pairs by m² + n², built
-//   in segments for all values up to v_(hull_end + 2) and summed in order (v_d grows as d falls).
+// - odd d in (hull_end, column_end]: each f(v_d) as the sum of the column tops, eight discs at
+//   once (column_pairs), which costs v^(1/2) a disc but a fraction of a hull step a column.
+// - odd d in (column_end, table_end]: each f(v_d) from a histogram of the pairs by m² + n², built
+//   in segments for all values up to v_(column_end + 2) and summed in order (v_d grows as d
+//   falls).
 // - odd d > table_end: swapping the sums, sum over d > E of mu(d) f(v_d) = sum over k of r(k) *
 //   (M(floor(sqrt(L / k))) - M(E)), r(k) the pairs with m² + n² = k, M(x) the sum of mu over
 //   odd d <= x (M(2i) = M(2i - 1)); only k < k_table, with floor(sqrt(L / k)) >= E + 2, weigh
@@ -234,6 +237,35 @@ void column_pairs(const u64 (&v)[column_lanes], u64 (&pairs)[column_lanes]) {
     for (int l = 0; l < column_lanes; ++l) pairs[l] = sum[l] - last[l] * (last[l] + 1) / 2;
 }
 
+// The sum of mu(d) f(v_d) over odd d = first .. last by the columns, eight discs with mu != 0 at a
+// time; a disc beyond the columns' range goes to the hull.
+std::int64_t column_sum(u64 limit, u64 first, u64 last, const MertensValues& values,
+                        std::vector<Step>& stack) {
+    std::int64_t sum = 0;
+    u64 v[column_lanes], pairs[column_lanes];
+    int mu[column_lanes], lanes = 0;
+    const auto flush = [&] {
+        for (int l = lanes; l < column_lanes; ++l) v[l] = mu[l] = 0;  // no pairs, no weight
+        column_pairs(v, pairs);
+        for (int l = 0; l < lanes; ++l) sum += mu[l] * static_cast<std::int64_t>(pairs[l]);
+        lanes = 0;
+    };
+    for (u64 d = first; d <= last; d += 2) {
+        const int m = values.mu(d);
+        if (m == 0) continue;
+        const u64 disc = limit / (d * d);
+        if (disc > column_largest) {
+            sum += m * static_cast<std::int64_t>(opposite_parity_pairs(disc, stack));
+            continue;
+        }
+        v[lanes] = disc;
+        mu[lanes++] = m;
+        if (lanes == column_lanes) flush();
+    }
+    if (lanes > 0) flush();
+    return sum;
+}
+
 // One task of the count: the hull's or the columns' odd d = first .. last, or the histogram's
 // segments first .. last.
 enum class Method { hull, columns, histogram };
@@ -313,6 +345,20 @@ struct Histogram {
     }
 };
 
+// The tasks in the order the threads take them: the hull's d in pieces of falling cost (the
+// smallest d alone), the columns' in pieces of 2048 odd d, the histogram's segments.
+std::vector<Task> plan_tasks(u64 hull_end, u64 column_end, u64 segments, u64 per_piece) {
+    std::vector<Task> tasks;
+    for (u64 d = 1, width = 2; d <= hull_end; d += width, width = std::min<u64>(width * 2, 512))
+        tasks.push_back({Method::hull, d, std::min(hull_end, d + width - 2)});
+    constexpr u64 column_piece = 4096;  // odd d in steps of 2
+    for (u64 d = hull_end + 2; d <= column_end; d += column_piece)
+        tasks.push_back({Method::columns, d, std::min(column_end, d + column_piece - 2)});
+    for (u64 s = 0; s < segments; s += per_piece)
+        tasks.push_back({Method::histogram, s, std::min(segments, s + per_piece) - 1});
+    return tasks;
+}
+
 }  // namespace
 
 namespace detail {
@@ -320,12 +366,14 @@ namespace detail {
 CountSplit choose_split(long long bound) {
     const double limit = static_cast<double>(bound > 1 ? bound - 1 : 1);
     const auto odd = [](double v) { return (static_cast<long long>(v) - 1) / 2 * 2 + 1; };
-    // Balanced on one core: hull steps against histogram values, the sieve against the
-    // identity (bench/README.md).
+    // Measured on one core (bench/README.md): the hull against the columns, whose cost per disc
+    // is v^(1/3) against v^(1/2), meet where d is about 1.6·10^-6 sqrt(X); the columns against
+    // the histogram, whose cost is all values up to v_d, where d is about 4.4·X^(1/4); the sieve
+    // against the identity. Each optimum is flat within a factor of two.
     CountSplit split;
-    split.hull_end = std::max(1LL, odd(0.43 * std::pow(limit, 2.0 / 7)));
-    split.column_end = split.hull_end;
-    split.table_end = std::max(split.hull_end, odd(2 * std::cbrt(limit)));
+    split.hull_end = std::max(1LL, odd(1.6e-6 * std::sqrt(limit)));
+    split.column_end = std::max(split.hull_end, odd(4.4 * std::sqrt(std::sqrt(limit))));
+    split.table_end = std::max(split.column_end, odd(2 * std::cbrt(limit)));
     split.sieved_from = std::max(1LL, static_cast<long long>(0.25 * std::pow(limit, 0.2)));
     return split;
 }
@@ -361,16 +409,7 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
     const u64 segments = (bins + Histogram::segment - 1) / Histogram::segment;
     const u64 per_piece = std::max<u64>(1, segments / (8 * static_cast<u64>(threads)) + 1);
 
-    std::vector<Task> tasks;
-    // The hull's d in pieces of falling cost; the smallest d alone.
-    for (u64 d = 1, width = 2; d <= hull_end; d += width, width = std::min<u64>(width * 2, 512))
-        tasks.push_back({Method::hull, d, std::min(hull_end, d + width - 2)});
-    constexpr u64 column_piece = 4096;  // odd d in steps of 2
-    for (u64 d = hull_end + 2; d <= column_end; d += column_piece)
-        tasks.push_back({Method::columns, d, std::min(column_end, d + column_piece - 2)});
-    for (u64 s = 0; s < segments; s += per_piece)
-        tasks.push_back({Method::histogram, s, std::min(segments, s + per_piece) - 1});
-
+    const std::vector<Task> tasks = plan_tasks(hull_end, column_end, segments, per_piece);
     std::vector<Result> results(tasks.size());
     const Histogram histogram_plan{limit, column_end,           table_end, k_table,
                                    bins,  values.of(table_end), values};
@@ -383,30 +422,8 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
                     mu * static_cast<std::int64_t>(opposite_parity_pairs(limit / (d * d), stack));
         }
     };
-    // Eight discs at a time with mu != 0; a disc beyond the columns' range goes to the hull.
     const auto run_columns = [&](const Task& task, Result& result, std::vector<Step>& stack) {
-        u64 v[column_lanes], pairs[column_lanes];
-        int mu[column_lanes], lanes = 0;
-        const auto flush = [&] {
-            for (int l = lanes; l < column_lanes; ++l) v[l] = mu[l] = 0;
-            column_pairs(v, pairs);
-            for (int l = 0; l < lanes; ++l)
-                result.sum += mu[l] * static_cast<std::int64_t>(pairs[l]);
-            lanes = 0;
-        };
-        for (u64 d = task.first; d <= task.last; d += 2) {
-            const int m = values.mu(d);
-            if (m == 0) continue;
-            const u64 disc = limit / (d * d);
-            if (disc > column_largest) {
-                result.sum += m * static_cast<std::int64_t>(opposite_parity_pairs(disc, stack));
-                continue;
-            }
-            v[lanes] = disc;
-            mu[lanes++] = m;
-            if (lanes == column_lanes) flush();
-        }
-        if (lanes > 0) flush();
+        result.sum = column_sum(limit, task.first, task.last, values, stack);
     };
     std::atomic<std::size_t> next{0};
     const auto work = [&] {

@@ -56,10 +56,11 @@ constexpr long long max_counted_bound = 1000000000000000000;
 /// The number of primitive triples with hypotenuse < bound (0 <= bound <= max_counted_bound),
 /// the count enumerate_primitive_triples would reach, without producing them: a Möbius sum over
 /// odd squarefree d of the pairs m > n >= 1 of opposite parity with m² + n² < bound / d², each
-/// disc's pairs counted by walking its convex hull, the many small discs through a histogram of
-/// m² + n² and a sum of mu over odd d (numtheory.cpp proves it). Runs on as many threads as the
-/// process may use CPUs (at most 16; one below 10^9). Cost: about 4·bound^(3/7) steps in all
-/// (0.6 s on one core at 10^18), and about 5·bound^(1/3) bytes besides 0.5 MiB a thread.
+/// disc's pairs counted by walking its convex hull, the smaller ones column by column eight at
+/// once, the many small discs through a histogram of m² + n² and a sum of mu over odd d
+/// (numtheory.cpp proves it). Runs on as many threads as the process may use CPUs (at most 16;
+/// one below 10^9). Cost: on one core 0.42 s at 10^18 and 19 ms at 10^15 (bench/README.md), and
+/// about 5·bound^(1/3) bytes besides 0.5 MiB a thread.
 long long count_primitive_triples(long long bound);
 
 /// The threads count_primitive_triples uses for `bound`.
