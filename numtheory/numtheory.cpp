@@ -70,7 +70,7 @@ __extension__ typedef unsigned __int128 uint128;
 //
 // The sum is then taken in four ranges of d (choose_split says where they meet):
 // - odd d <= hull_end: each f(v_d), v_d = floor(L / d²), L = bound - 1, by the hull.
-// - odd d in (hull_end, column_end]: each f(v_d) as the sum of the column tops, eight discs at
+// - odd d in (hull_end, column_end]: each f(v_d) as the sum of the column tops, sixteen discs at
 //   once (column_pairs), which costs v^(1/2) a disc but a fraction of a hull step a column.
 // - odd d in (column_end, table_end]: each f(v_d) from a histogram of the pairs by m² + n², built
 //   in segments for all values up to v_(column_end + 2) and summed in order (v_d grows as d
@@ -159,57 +159,52 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
     return total - last * (last + 1) / 2;
 }
 
-// The same count for eight discs at once, column by column, in 32-bit lanes (two vectors of
-// four, which the compiler keeps in registers; on x86-64 plain SSE2). For each disc it keeps
-// e = 2v - (2j + 1)² - (2i + 1)² with i = top(j), so 0 <= e < 8(i + 1); the next column takes
-// 8(j + 1) off e, and if e falls below 0 the top falls by one (never more up to last, above),
-// which gives 8i back. A disc's sum of tops takes the lane's 8i only up to its own last. For
-// v <= column_largest every e lies within 8·sqrt(2v) of 0 and 64 columns of 8i stay below 2^32.
-// Cost: about 0.2 ns a column and disc, against the hull's 8.6·v^(1/3) ns a disc, so the columns
-// win from v below about 10^12 (bench/README.md).
+// The same count for sixteen discs at once, column by column, in 32-bit lanes (two vectors of W
+// lanes each, which the compiler keeps in registers: W = 4 is plain SSE2 on x86-64, W = 8 AVX2).
+// For each disc it keeps e = 2v - (2j + 1)² - (2i + 1)² with i = top(j), so 0 <= e < 8(i + 1);
+// the next column takes 8(j + 1) off e, and if e falls below 0 the top falls by one (never more
+// up to last, above), which gives 8i back. A disc's sum of tops takes the lane's 8i only up to its
+// own last. For v <= column_largest every e lies within 8·sqrt(2v) of 0 and 64 columns of 8i
+// stay below 2^32. Cost: about 0.1 ns a column and disc with AVX2, 0.2 without, against the
+// hull's 8.6·v^(1/3) ns a disc (bench/README.md).
 constexpr u64 column_largest = u64{1} << 44;
-constexpr int column_lanes = 8;
+constexpr int column_discs = 16;
 
-typedef std::int32_t Lanes __attribute__((vector_size(16)));
-typedef std::uint32_t UnsignedLanes __attribute__((vector_size(16)));
+template <int W>
+struct ColumnLanes {
+    typedef std::int32_t Signed __attribute__((vector_size(4 * W)));
+    typedef std::uint32_t Unsigned __attribute__((vector_size(4 * W)));
+};
 
-void column_pairs(const u64 (&v)[column_lanes], u64 (&pairs)[column_lanes]) {
-    UnsignedLanes e[2], drop[2], top8[2];
-    Lanes last_of[2];
-    u64 sum[column_lanes], last[column_lanes];
+// Inlined into each caller, so that the caller's instruction set compiles it.
+template <int W>
+inline __attribute__((always_inline)) void column_pairs_of(const u64* v, u64* pairs) {
+    using Signed = typename ColumnLanes<W>::Signed;
+    using Unsigned = typename ColumnLanes<W>::Unsigned;
+    Unsigned e[2], top8[2];
+    Signed last_of[2];
+    u64 sum[2 * W], last[2 * W];
     u64 shortest = ~u64{0}, longest = 0;
-    for (int l = 0; l < column_lanes; ++l) {
+    for (int l = 0; l < 2 * W; ++l) {
         const u64 top = v[l] < 5 ? 0 : (isqrt(2 * v[l] - 1) - 1) / 2;
         last[l] = v[l] < 5 ? 0 : (isqrt(v[l] - 1) - 2) / 2;
-        e[l / 4][l % 4] =
+        e[l / W][l % W] =
             static_cast<u32>(v[l] < 5 ? 0 : 2 * v[l] - 1 - (2 * top + 1) * (2 * top + 1));
-        drop[l / 4][l % 4] = 8;
-        top8[l / 4][l % 4] = static_cast<u32>(8 * top);
-        last_of[l / 4][l % 4] = static_cast<std::int32_t>(last[l]);
+        top8[l / W][l % W] = static_cast<u32>(8 * top);
+        last_of[l / W][l % W] = static_cast<std::int32_t>(last[l]);
         sum[l] = top;
         shortest = std::min(shortest, last[l]);
         longest = std::max(longest, last[l]);
     }
-    UnsignedLanes e0 = e[0], e1 = e[1], drop0 = drop[0], drop1 = drop[1], top0 = top8[0],
-                  top1 = top8[1];
-    const UnsignedLanes eight = {8, 8, 8, 8};
-    const auto add = [&](UnsignedLanes s0, UnsignedLanes s1) {  // each lane's 8i, summed
-        for (int l = 0; l < 4; ++l) {
-            sum[l] += s0[l] / 8;
-            sum[4 + l] += s1[l] / 8;
-        }
-    };
+    const Unsigned none = e[0] - e[0], all = none + ~u32{0};
+    Unsigned e0 = e[0], e1 = e[1], top0 = top8[0], top1 = top8[1], drop = none + 8u;
     // One column: the lanes' masks are all ones where the top falls.
-    const auto column = [&](UnsignedLanes& s0, UnsignedLanes& s1, UnsignedLanes keep0,
-                            UnsignedLanes keep1) {
-        e0 -= drop0;
-        e1 -= drop1;
-        drop0 += eight;
-        drop1 += eight;
-        const UnsignedLanes fall0 =
-            reinterpret_cast<UnsignedLanes>(reinterpret_cast<Lanes>(e0) < 0);
-        const UnsignedLanes fall1 =
-            reinterpret_cast<UnsignedLanes>(reinterpret_cast<Lanes>(e1) < 0);
+    const auto column = [&](Unsigned& s0, Unsigned& s1, Unsigned keep0, Unsigned keep1) {
+        e0 -= drop;
+        e1 -= drop;
+        drop += 8u;
+        const Unsigned fall0 = reinterpret_cast<Unsigned>(reinterpret_cast<Signed>(e0) < 0);
+        const Unsigned fall1 = reinterpret_cast<Unsigned>(reinterpret_cast<Signed>(e1) < 0);
         e0 += top0 & fall0;
         e1 += top1 & fall1;
         top0 += fall0 << 3;
@@ -217,35 +212,60 @@ void column_pairs(const u64 (&v)[column_lanes], u64 (&pairs)[column_lanes]) {
         s0 += top0 & keep0;
         s1 += top1 & keep1;
     };
-    const UnsignedLanes all = {~u32{0}, ~u32{0}, ~u32{0}, ~u32{0}};
-    u64 j = 1;
-    while (j <= longest) {
+    for (u64 j = 1; j <= longest;) {
         const u64 stop = std::min(longest + 1, j + 64);
-        UnsignedLanes s0 = {0, 0, 0, 0}, s1 = {0, 0, 0, 0};
-        if (stop <= shortest + 1) {  // every lane still within its columns
+        Unsigned s0 = none, s1 = none;  // each lane's 8i over these columns
+        if (stop <= shortest + 1) {     // every lane still within its columns
             for (; j < stop; ++j) column(s0, s1, all, all);
         } else {
             for (; j < stop; ++j) {
-                const std::int32_t column_index = static_cast<std::int32_t>(j);
-                const Lanes at = {column_index, column_index, column_index, column_index};
-                column(s0, s1, reinterpret_cast<UnsignedLanes>(at <= last_of[0]),
-                       reinterpret_cast<UnsignedLanes>(at <= last_of[1]));
+                const Signed at = reinterpret_cast<Signed>(none) + static_cast<std::int32_t>(j);
+                column(s0, s1, reinterpret_cast<Unsigned>(at <= last_of[0]),
+                       reinterpret_cast<Unsigned>(at <= last_of[1]));
             }
         }
-        add(s0, s1);
+        for (int l = 0; l < W; ++l) {
+            sum[l] += s0[l] / 8;
+            sum[W + l] += s1[l] / 8;
+        }
     }
-    for (int l = 0; l < column_lanes; ++l) pairs[l] = sum[l] - last[l] * (last[l] + 1) / 2;
+    for (int l = 0; l < 2 * W; ++l) pairs[l] = sum[l] - last[l] * (last[l] + 1) / 2;
 }
 
-// The sum of mu(d) f(v_d) over odd d = first .. last by the columns, eight discs with mu != 0 at a
-// time; a disc beyond the columns' range goes to the hull.
+void column_pairs_sse2(const u64* v, u64* pairs) {
+    column_pairs_of<4>(v, pairs);
+    column_pairs_of<4>(v + 8, pairs + 8);
+}
+
+// AVX2 where the processor has it, on x86-64 but for Windows, whose GCC does not align the stack
+// for 32-byte vectors.
+#if defined(__x86_64__) && !defined(_WIN32)
+__attribute__((target("avx2"))) void column_pairs_avx2(const u64* v, u64* pairs) {
+    column_pairs_of<8>(v, pairs);
+}
+
+void column_pairs(const u64 (&v)[column_discs], u64 (&pairs)[column_discs]) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        column_pairs_avx2(v, pairs);
+    else
+        column_pairs_sse2(v, pairs);
+}
+#else
+void column_pairs(const u64 (&v)[column_discs], u64 (&pairs)[column_discs]) {
+    column_pairs_sse2(v, pairs);
+}
+#endif
+
+// The sum of mu(d) f(v_d) over odd d = first .. last by the columns, sixteen discs with mu != 0 at
+// a time; a disc beyond the columns' range goes to the hull.
 std::int64_t column_sum(u64 limit, u64 first, u64 last, const MertensValues& values,
                         std::vector<Step>& stack) {
     std::int64_t sum = 0;
-    u64 v[column_lanes], pairs[column_lanes];
-    int mu[column_lanes], lanes = 0;
+    u64 v[column_discs], pairs[column_discs];
+    int mu[column_discs], lanes = 0;
     const auto flush = [&] {
-        for (int l = lanes; l < column_lanes; ++l) v[l] = mu[l] = 0;  // no pairs, no weight
+        for (int l = lanes; l < column_discs; ++l) v[l] = mu[l] = 0;  // no pairs, no weight
         column_pairs(v, pairs);
         for (int l = 0; l < lanes; ++l) sum += mu[l] * static_cast<std::int64_t>(pairs[l]);
         lanes = 0;
@@ -260,7 +280,7 @@ std::int64_t column_sum(u64 limit, u64 first, u64 last, const MertensValues& val
         }
         v[lanes] = disc;
         mu[lanes++] = m;
-        if (lanes == column_lanes) flush();
+        if (lanes == column_discs) flush();
     }
     if (lanes > 0) flush();
     return sum;
@@ -367,12 +387,12 @@ CountSplit choose_split(long long bound) {
     const double limit = static_cast<double>(bound > 1 ? bound - 1 : 1);
     const auto odd = [](double v) { return (static_cast<long long>(v) - 1) / 2 * 2 + 1; };
     // Measured on one core (bench/README.md): the hull against the columns, whose cost per disc
-    // is v^(1/3) against v^(1/2), meet where d is about 1.6·10^-6 sqrt(X); the columns against
-    // the histogram, whose cost is all values up to v_d, where d is about 4.4·X^(1/4); the sieve
+    // grows as v^(1/3) against v^(1/2), meet where v_d is about 3·10^12; the columns against the
+    // histogram, whose cost is all values up to v_d, where d is about 5.5·X^(1/4); the sieve
     // against the identity. Each optimum is flat within a factor of two.
     CountSplit split;
-    split.hull_end = std::max(1LL, odd(1.6e-6 * std::sqrt(limit)));
-    split.column_end = std::max(split.hull_end, odd(4.4 * std::sqrt(std::sqrt(limit))));
+    split.hull_end = std::max(1LL, odd(std::sqrt(limit / 3e12)));
+    split.column_end = std::max(split.hull_end, odd(5.5 * std::sqrt(std::sqrt(limit))));
     split.table_end = std::max(split.column_end, odd(2 * std::cbrt(limit)));
     split.sieved_from = std::max(1LL, static_cast<long long>(0.25 * std::pow(limit, 0.2)));
     return split;
