@@ -79,11 +79,22 @@ int sum_of(const std::vector<std::int32_t>& mu, u64 from, u64 to) {
 }
 
 // at_root[k] for 1 <= k < below by the identity M(x) = 1 - sum of M(x / q) over odd q >= 3, k
-// falling so that every k q² is known; x < 2^32.
+// falling so that every k q² is known; x < 2^32. The q with x / q <= s = sqrt(x) are taken by
+// quotient: the sum over quot <= s of M(quot) times the number of odd q with x / q = quot,
+// h(x / quot) - h(x / (quot + 1)) with h(y) = (y + 1) / 2 the odd numbers up to y, is by parts
+// the sum of mu(quot) h(x / quot) over odd quot <= s less M(s) h(x / (s + 1)), since M(quot) -
+// M(quot - 1) is mu(quot) for odd quot and 0 for even: only odd squarefree quot are visited.
 void fill_by_identity(MertensValues& values, u64 limit, u64 k_table, u64 below) {
     const u64 largest_group = isqrt(isqrt(limit)) + 2;
     std::vector<double> reciprocal(largest_group + 1);
     for (u64 q = 1; q <= largest_group; ++q) reciprocal[q] = 1.0 / static_cast<double>(q);
+    struct Quotient {
+        u32 q;
+        std::int32_t mu;
+    };
+    std::vector<Quotient> squarefree;  // the odd quot with mu(quot) != 0, rising
+    for (u64 q = 1; q <= largest_group && q <= 2 * values.mertens.size() - 1; q += 2)
+        if (values.mu(q) != 0) squarefree.push_back({static_cast<u32>(q), values.mu(q)});
     for (u64 k = below - 1; k >= 1; --k) {
         const u32 x = static_cast<u32>(isqrt(limit / k));
         const u32 s = static_cast<u32>(isqrt(x));
@@ -102,11 +113,10 @@ void fill_by_identity(MertensValues& values, u64 limit, u64 k_table, u64 below) 
             const u64 kq = k * q * q;
             sum += kq < k_table ? values.at_root[kq] : values.of(quotient(q));
         }
-        u32 low = quotient(s + 1);
-        for (u32 quot = s; quot >= 1; --quot) {  // the odd q with x / q = quot
-            const u32 high = quotient(quot);
-            sum += std::int64_t{values.of(quot)} * ((high + 1) / 2 - (low + 1) / 2);
-            low = high;
+        sum -= std::int64_t{values.of(s)} * ((single + 1) / 2);  // single = x / (s + 1)
+        for (const Quotient& quot : squarefree) {
+            if (quot.q > s) break;
+            sum += quot.mu * static_cast<std::int64_t>((quotient(quot.q) + 1) / 2);
         }
         values.at_root[k] = static_cast<std::int32_t>(1 - sum);
     }
