@@ -199,7 +199,8 @@ inline __attribute__((always_inline)) void column_pairs_of(const u64* v, u64* pa
     const Unsigned none = e[0] - e[0], all = none + ~u32{0};
     Unsigned e0 = e[0], e1 = e[1], top0 = top8[0], top1 = top8[1], drop = none + 8u;
     // One column: the lanes' masks are all ones where the top falls.
-    const auto column = [&](Unsigned& s0, Unsigned& s1, Unsigned keep0, Unsigned keep1) {
+    const auto column = [&](Unsigned& s0, Unsigned& s1, const Unsigned& keep0,
+                            const Unsigned& keep1) {
         e0 -= drop;
         e1 -= drop;
         drop += 8u;
