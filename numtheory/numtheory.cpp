@@ -166,7 +166,7 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
 // up to last, above), which gives 8i back. A disc's sum of tops takes the lane's 8i only up to its
 // own last. For v <= column_largest every e lies within 8·sqrt(2v) of 0 and 64 columns of 8i
 // stay below 2^32. Cost: about 0.1 ns a column and disc with AVX2, 0.2 without, against the
-// hull's 8.6·v^(1/3) ns a disc (bench/README.md).
+// hull's 9·v^(1/3) ns a disc (bench/README.md).
 constexpr u64 column_largest = u64{1} << 44;
 constexpr int column_discs = 16;
 
