@@ -331,4 +331,14 @@ TEST(TripleCount, EverySplitOfTheRangesGivesTheSameCount) {
     }
 }
 
+// The columns take discs up to 2^44 only: in a column range from d = 3, the discs of d = 3, 5 and
+// 7 below 10^15 (about 1.1·10^14, 4·10^13 and 2·10^13) go to the hull from there.
+TEST(TripleCount, DiscsBeyondTheColumnsGoToTheHull) {
+    for (int threads : {1, several_threads})
+        EXPECT_EQ(
+            detail::count_primitive_triples(1000000000000000, threads, {1, 4001, 199999, 250}),
+            159154943089963)  // the known value
+            << threads << " threads";
+}
+
 }  // namespace
