@@ -70,7 +70,7 @@ __extension__ typedef unsigned __int128 uint128;
 //
 // The sum is then taken in four ranges of d (choose_split says where they meet):
 // - odd d <= hull_end: each f(v_d), v_d = floor(L / d²), L = bound - 1, by the hull.
-// - odd d in (hull_end, column_end]: each f(v_d) as the sum of the column tops, sixteen discs at
+// - odd d in (hull_end, column_end]: each f(v_d) as the sum of the column tops, 24 discs at
 //   once (column_pairs), which costs v^(1/2) a disc but a fraction of a hull step a column.
 // - odd d in (column_end, table_end]: each f(v_d) from a histogram of the pairs by m² + n², built
 //   in segments for all values up to v_(column_end + 2) and summed in order (v_d grows as d
@@ -159,16 +159,16 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
     return total - last * (last + 1) / 2;
 }
 
-// The same count for sixteen discs at once, column by column, in 32-bit lanes (two vectors of W
-// lanes each, which the compiler keeps in registers: W = 4 is plain SSE2 on x86-64, W = 8 AVX2).
+// The same count for 24 discs at once, column by column, in 32-bit lanes (vectors of W lanes,
+// which the compiler keeps in registers: W = 4 is plain SSE2 on x86-64, W = 8 AVX2).
 // For each disc it keeps e = 2v - (2j + 1)² - (2i + 1)² with i = top(j), so 0 <= e < 8(i + 1);
 // the next column takes 8(j + 1) off e, and if e falls below 0 the top falls by one (never more
 // up to last, above), which gives 8i back. A disc's sum of tops takes the lane's 8i only up to its
 // own last. For v <= column_largest every e lies within 8·sqrt(2v) of 0 and 64 columns of 8i
-// stay below 2^32. Cost: about 0.1 ns a column and disc with AVX2, 0.2 without, against the
+// stay below 2^32. Cost: about 0.09 ns a column and disc with AVX2, 0.2 without, against the
 // hull's 9·v^(1/3) ns a disc (bench/README.md).
 constexpr u64 column_largest = u64{1} << 44;
-constexpr int column_discs = 16;
+constexpr int column_discs = 24;
 
 template <int W>
 struct ColumnLanes {
@@ -176,16 +176,18 @@ struct ColumnLanes {
     typedef std::uint32_t Unsigned __attribute__((vector_size(4 * W)));
 };
 
-// Inlined into each caller, so that the caller's instruction set compiles it.
+// Inlined into each caller, so that the caller's instruction set compiles it. Three vectors: two
+// leave the vector units idle half the time, four run out of registers (bench/README.md).
 template <int W>
 inline __attribute__((always_inline)) void column_pairs_of(const u64* v, u64* pairs) {
     using Signed = typename ColumnLanes<W>::Signed;
     using Unsigned = typename ColumnLanes<W>::Unsigned;
-    Unsigned e[2], top8[2];
-    Signed last_of[2];
-    u64 sum[2 * W], last[2 * W];
+    constexpr int lanes = 3 * W;
+    Unsigned e[3], top8[3];
+    Signed last_of[3];
+    u64 sum[lanes], last[lanes];
     u64 shortest = ~u64{0}, longest = 0;
-    for (int l = 0; l < 2 * W; ++l) {
+    for (int l = 0; l < lanes; ++l) {
         const u64 top = v[l] < 5 ? 0 : (isqrt(2 * v[l] - 1) - 1) / 2;
         last[l] = v[l] < 5 ? 0 : (isqrt(v[l] - 1) - 2) / 2;
         e[l / W][l % W] =
@@ -197,45 +199,45 @@ inline __attribute__((always_inline)) void column_pairs_of(const u64* v, u64* pa
         longest = std::max(longest, last[l]);
     }
     const Unsigned none = e[0] - e[0], all = none + ~u32{0};
-    Unsigned e0 = e[0], e1 = e[1], top0 = top8[0], top1 = top8[1], drop = none + 8u;
-    // One column: the lanes' masks are all ones where the top falls.
-    const auto column = [&](Unsigned& s0, Unsigned& s1, const Unsigned& keep0,
-                            const Unsigned& keep1) {
-        e0 -= drop;
-        e1 -= drop;
-        drop += 8u;
-        const Unsigned fall0 = reinterpret_cast<Unsigned>(reinterpret_cast<Signed>(e0) < 0);
-        const Unsigned fall1 = reinterpret_cast<Unsigned>(reinterpret_cast<Signed>(e1) < 0);
-        e0 += top0 & fall0;
-        e1 += top1 & fall1;
-        top0 += fall0 << 3;
-        top1 += fall1 << 3;
-        s0 += top0 & keep0;
-        s1 += top1 & keep1;
+    Unsigned e0 = e[0], e1 = e[1], e2 = e[2], top0 = top8[0], top1 = top8[1], top2 = top8[2];
+    Unsigned drop = none + 8u;
+    // One column of one vector: the lanes' mask is all ones where the top falls.
+    const auto step = [&drop](Unsigned& e, Unsigned& top, Unsigned& sum8, const Unsigned& keep) {
+        e -= drop;
+        const Unsigned fall = reinterpret_cast<Unsigned>(reinterpret_cast<Signed>(e) < 0);
+        e += top & fall;
+        top += fall << 3;
+        sum8 += top & keep;
     };
     for (u64 j = 1; j <= longest;) {
         const u64 stop = std::min(longest + 1, j + 64);
-        Unsigned s0 = none, s1 = none;  // each lane's 8i over these columns
-        if (stop <= shortest + 1) {     // every lane still within its columns
-            for (; j < stop; ++j) column(s0, s1, all, all);
+        Unsigned s0 = none, s1 = none, s2 = none;  // each lane's 8i over these columns
+        if (stop <= shortest + 1) {                // every lane still within its columns
+            for (; j < stop; ++j, drop += 8u) {
+                step(e0, top0, s0, all);
+                step(e1, top1, s1, all);
+                step(e2, top2, s2, all);
+            }
         } else {
-            for (; j < stop; ++j) {
+            for (; j < stop; ++j, drop += 8u) {
                 const Signed at = reinterpret_cast<Signed>(none) + static_cast<std::int32_t>(j);
-                column(s0, s1, reinterpret_cast<Unsigned>(at <= last_of[0]),
-                       reinterpret_cast<Unsigned>(at <= last_of[1]));
+                step(e0, top0, s0, reinterpret_cast<Unsigned>(at <= last_of[0]));
+                step(e1, top1, s1, reinterpret_cast<Unsigned>(at <= last_of[1]));
+                step(e2, top2, s2, reinterpret_cast<Unsigned>(at <= last_of[2]));
             }
         }
         for (int l = 0; l < W; ++l) {
             sum[l] += s0[l] / 8;
             sum[W + l] += s1[l] / 8;
+            sum[2 * W + l] += s2[l] / 8;
         }
     }
-    for (int l = 0; l < 2 * W; ++l) pairs[l] = sum[l] - last[l] * (last[l] + 1) / 2;
+    for (int l = 0; l < lanes; ++l) pairs[l] = sum[l] - last[l] * (last[l] + 1) / 2;
 }
 
 void column_pairs_sse2(const u64* v, u64* pairs) {
     column_pairs_of<4>(v, pairs);
-    column_pairs_of<4>(v + 8, pairs + 8);
+    column_pairs_of<4>(v + 12, pairs + 12);
 }
 
 // AVX2 where the processor has it, on x86-64 but for Windows, whose GCC does not align the stack
@@ -258,7 +260,7 @@ void column_pairs(const u64 (&v)[column_discs], u64 (&pairs)[column_discs]) {
 }
 #endif
 
-// The sum of mu(d) f(v_d) over odd d = first .. last by the columns, sixteen discs with mu != 0 at
+// The sum of mu(d) f(v_d) over odd d = first .. last by the columns, 24 discs with mu != 0 at
 // a time; a disc beyond the columns' range goes to the hull.
 std::int64_t column_sum(u64 limit, u64 first, u64 last, const MertensValues& values,
                         std::vector<Step>& stack) {
@@ -388,11 +390,12 @@ CountSplit choose_split(long long bound) {
     const double limit = static_cast<double>(bound > 1 ? bound - 1 : 1);
     const auto odd = [](double v) { return (static_cast<long long>(v) - 1) / 2 * 2 + 1; };
     // Measured on one core (bench/README.md): the hull against the columns, whose cost per disc
-    // grows as v^(1/3) against v^(1/2), meet where v_d is about 3·10^12; the columns against the
-    // histogram, whose cost is all values up to v_d, where d is about 5.5·X^(1/4); the sieve
-    // against the identity. Each optimum is flat within a factor of two.
+    // grows as v^(1/3) against v^(1/2), meet near d = 3.1·10^-4·X^(1/3) (v_d about 10^12 at 10^15,
+    // 10^13 at 10^18); the columns against the histogram, whose cost is all values up to v_d,
+    // near d = 5.5·X^(1/4); the sieve against the identity. Each optimum is flat within a factor
+    // of two.
     CountSplit split;
-    split.hull_end = std::max(1LL, odd(std::sqrt(limit / 3e12)));
+    split.hull_end = std::max(1LL, odd(3.1e-4 * std::cbrt(limit)));
     split.column_end = std::max(split.hull_end, odd(5.5 * std::sqrt(std::sqrt(limit))));
     split.table_end = std::max(split.column_end, odd(2 * std::cbrt(limit)));
     split.sieved_from = std::max(1LL, static_cast<long long>(0.25 * std::pow(limit, 0.2)));

@@ -56,7 +56,7 @@ constexpr long long max_counted_bound = 1000000000000000000;
 /// The number of primitive triples with hypotenuse < bound (0 <= bound <= max_counted_bound),
 /// the count enumerate_primitive_triples would reach, without producing them: a Möbius sum over
 /// odd squarefree d of the pairs m > n >= 1 of opposite parity with m² + n² < bound / d², each
-/// disc's pairs counted by walking its convex hull, the smaller ones column by column sixteen at
+/// disc's pairs counted by walking its convex hull, the smaller ones column by column 24 at
 /// once, the many small discs through a histogram of m² + n² and a sum of mu over odd d
 /// (numtheory.cpp proves it). Runs on as many threads as the process may use CPUs (at most 16;
 /// one below 10^9). Cost: on one core 0.27 s at 10^18 and 15 ms at 10^15 (bench/README.md), and
@@ -69,7 +69,7 @@ int counting_threads(long long bound);
 namespace detail {
 
 /// Where the count's ranges of odd d meet: d <= hull_end by the hull walk, d <= column_end by
-/// columns (sixteen discs at once), d <= table_end by the histogram, beyond by the sum of mu, which
+/// columns (24 discs at once), d <= table_end by the histogram, beyond by the sum of mu, which
 /// a sieve gives for the histogram's values from sieved_from on and an identity below it.
 struct CountSplit {
     long long hull_end, column_end, table_end, sieved_from;
