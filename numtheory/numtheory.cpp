@@ -68,10 +68,13 @@ __extension__ typedef unsigned __int128 uint128;
 // Columns beyond last count as outside, which keeps the invariant. The hull of a disc of radius
 // r has about r^(2/3) vertices, so f(v) takes about v^(1/3) steps (0.35·v^(1/3) edges here).
 //
-// The sum is then taken in three ranges of d (choose_split says where they meet):
+// The sum is then taken in four ranges of d (choose_split says where they meet):
 // - odd d <= hull_end: each f(v_d), v_d = floor(L / d²), L = bound - 1, by the hull.
-// - odd d in (hull_end, table_end]: each f(v_d) from a histogram of the pairs by m² + n², built
-//   in segments for all values up to v_(hull_end + 2) and summed in order (v_d grows as d falls).
+// - odd d in (hull_end, column_end]: each f(v_d) as the sum of the column tops, 24 discs at
+//   once (column_pairs), which costs v^(1/2) a disc but a fraction of a hull step a column.
+// - odd d in (column_end, table_end]: each f(v_d) from a histogram of the pairs by m² + n², built
+//   in segments for all values up to v_(column_end + 2) and summed in order (v_d grows as d
+//   falls).
 // - odd d > table_end: swapping the sums, sum over d > E of mu(d) f(v_d) = sum over k of r(k) *
 //   (M(floor(sqrt(L / k))) - M(E)), r(k) the pairs with m² + n² = k, M(x) the sum of mu over
 //   odd d <= x (M(2i) = M(2i - 1)); only k < k_table, with floor(sqrt(L / k)) >= E + 2, weigh
@@ -156,10 +159,142 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
     return total - last * (last + 1) / 2;
 }
 
-// One task of the count: the hull's odd d = first .. last, or the histogram's segments first
-// .. last.
+// The same count for 24 discs at once, column by column, in 32-bit lanes (vectors of W lanes,
+// which the compiler keeps in registers: W = 4 is plain SSE2 on x86-64, W = 8 AVX2).
+// For each disc it keeps e = 2v - (2j + 1)² - (2i + 1)² with i = top(j), so 0 <= e < 8(i + 1);
+// the next column takes 8(j + 1) off e, and if e falls below 0 the top falls by one (never more
+// up to last, above), which gives 8i back. A disc's sum of tops takes the lane's 8i only up to its
+// own last. For v <= column_largest every e lies within 8·sqrt(2v) of 0 and 64 columns of 8i
+// stay below 2^32. Cost: about 0.09 ns a column and disc with AVX2, 0.2 without, against the
+// hull's 9·v^(1/3) ns a disc (bench/README.md).
+constexpr u64 column_largest = u64{1} << 44;
+constexpr int column_discs = 24;
+
+template <int W>
+struct ColumnLanes {
+    typedef std::int32_t Signed __attribute__((vector_size(4 * W)));
+    typedef std::uint32_t Unsigned __attribute__((vector_size(4 * W)));
+};
+
+// Inlined into each caller, so that the caller's instruction set compiles it. Three vectors: two
+// leave the vector units idle half the time, four run out of registers (bench/README.md).
+template <int W>
+inline __attribute__((always_inline)) void column_pairs_of(const u64* v, u64* pairs) {
+    using Signed = typename ColumnLanes<W>::Signed;
+    using Unsigned = typename ColumnLanes<W>::Unsigned;
+    constexpr int lanes = 3 * W;
+    Unsigned e[3], top8[3];
+    Signed last_of[3];
+    u64 sum[lanes], last[lanes];
+    u64 shortest = ~u64{0}, longest = 0;
+    for (int l = 0; l < lanes; ++l) {
+        const u64 top = v[l] < 5 ? 0 : (isqrt(2 * v[l] - 1) - 1) / 2;
+        last[l] = v[l] < 5 ? 0 : (isqrt(v[l] - 1) - 2) / 2;
+        e[l / W][l % W] =
+            static_cast<u32>(v[l] < 5 ? 0 : 2 * v[l] - 1 - (2 * top + 1) * (2 * top + 1));
+        top8[l / W][l % W] = static_cast<u32>(8 * top);
+        last_of[l / W][l % W] = static_cast<std::int32_t>(last[l]);
+        sum[l] = top;
+        shortest = std::min(shortest, last[l]);
+        longest = std::max(longest, last[l]);
+    }
+    const Unsigned none = e[0] - e[0], all = none + ~u32{0};
+    Unsigned e0 = e[0], e1 = e[1], e2 = e[2], top0 = top8[0], top1 = top8[1], top2 = top8[2];
+    Unsigned drop = none + 8u;
+    // One column of one vector: the lanes' mask is all ones where the top falls.
+    const auto step = [&drop](Unsigned& e, Unsigned& top, Unsigned& sum8, const Unsigned& keep) {
+        e -= drop;
+        const Unsigned fall = reinterpret_cast<Unsigned>(reinterpret_cast<Signed>(e) < 0);
+        e += top & fall;
+        top += fall << 3;
+        sum8 += top & keep;
+    };
+    for (u64 j = 1; j <= longest;) {
+        const u64 stop = std::min(longest + 1, j + 64);
+        Unsigned s0 = none, s1 = none, s2 = none;  // each lane's 8i over these columns
+        if (stop <= shortest + 1) {                // every lane still within its columns
+            for (; j < stop; ++j, drop += 8u) {
+                step(e0, top0, s0, all);
+                step(e1, top1, s1, all);
+                step(e2, top2, s2, all);
+            }
+        } else {
+            for (; j < stop; ++j, drop += 8u) {
+                const Signed at = reinterpret_cast<Signed>(none) + static_cast<std::int32_t>(j);
+                step(e0, top0, s0, reinterpret_cast<Unsigned>(at <= last_of[0]));
+                step(e1, top1, s1, reinterpret_cast<Unsigned>(at <= last_of[1]));
+                step(e2, top2, s2, reinterpret_cast<Unsigned>(at <= last_of[2]));
+            }
+        }
+        for (int l = 0; l < W; ++l) {
+            sum[l] += s0[l] / 8;
+            sum[W + l] += s1[l] / 8;
+            sum[2 * W + l] += s2[l] / 8;
+        }
+    }
+    for (int l = 0; l < lanes; ++l) pairs[l] = sum[l] - last[l] * (last[l] + 1) / 2;
+}
+
+void column_pairs_sse2(const u64* v, u64* pairs) {
+    column_pairs_of<4>(v, pairs);
+    column_pairs_of<4>(v + 12, pairs + 12);
+}
+
+// AVX2 where the processor has it, on x86-64 but for Windows, whose GCC does not align the stack
+// for 32-byte vectors.
+#if defined(__x86_64__) && !defined(_WIN32)
+__attribute__((target("avx2"))) void column_pairs_avx2(const u64* v, u64* pairs) {
+    column_pairs_of<8>(v, pairs);
+}
+
+void column_pairs(const u64 (&v)[column_discs], u64 (&pairs)[column_discs]) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        column_pairs_avx2(v, pairs);
+    else
+        column_pairs_sse2(v, pairs);
+}
+#else
+void column_pairs(const u64 (&v)[column_discs], u64 (&pairs)[column_discs]) {
+    column_pairs_sse2(v, pairs);
+}
+#endif
+
+// The sum of mu(d) f(v_d) over odd d = first .. last by the columns, 24 discs with mu != 0 at
+// a time; a disc beyond the columns' range goes to the hull.
+std::int64_t column_sum(u64 limit, u64 first, u64 last, const MertensValues& values,
+                        std::vector<Step>& stack) {
+    std::int64_t sum = 0;
+    u64 v[column_discs], pairs[column_discs];
+    int mu[column_discs], lanes = 0;
+    const auto flush = [&] {
+        for (int l = lanes; l < column_discs; ++l) v[l] = mu[l] = 0;  // no pairs, no weight
+        column_pairs(v, pairs);
+        for (int l = 0; l < lanes; ++l) sum += mu[l] * static_cast<std::int64_t>(pairs[l]);
+        lanes = 0;
+    };
+    for (u64 d = first; d <= last; d += 2) {
+        const int m = values.mu(d);
+        if (m == 0) continue;
+        const u64 disc = limit / (d * d);
+        if (disc > column_largest) {
+            sum += m * static_cast<std::int64_t>(opposite_parity_pairs(disc, stack));
+            continue;
+        }
+        v[lanes] = disc;
+        mu[lanes++] = m;
+        if (lanes == column_discs) flush();
+    }
+    if (lanes > 0) flush();
+    return sum;
+}
+
+// One task of the count: the hull's or the columns' odd d = first .. last, or the histogram's
+// segments first .. last.
+enum class Method { hull, columns, histogram };
+
 struct Task {
-    bool hull;
+    Method method;
     u64 first, last;
 };
 
@@ -170,11 +305,12 @@ struct Result {
 };
 
 // The histogram's part of the count: bin j holds k = 4j + 1 (m² + n² is 1 mod 4 for m - n odd),
-// bins up to that of v_(hull_end + 2), in pieces of whole segments; each d above hull_end takes
-// the pairs counted so far where its v_d falls.
+// bins up to that of v_(counted_end + 2), in pieces of whole segments; each d above counted_end
+// (the last d whose disc the hull or the columns count) takes the pairs counted so far where its
+// v_d falls.
 struct Histogram {
     static constexpr u64 segment = u64{1} << 17;
-    u64 limit, hull_end, table_end, k_table, bins;
+    u64 limit, counted_end, table_end, k_table, bins;
     std::int64_t m_table;  // M(table_end)
     const MertensValues& values;
 
@@ -217,7 +353,7 @@ struct Histogram {
             // The smallest k: the d above table_end, by M.
             for (u64 j = begin; j < end && 4 * j + 1 < k_table; ++j)
                 result.sum += histogram[j - begin] * (values.at_root[4 * j + 1] - m_table);
-            for (; d > hull_end; d -= 2) {
+            for (; d > counted_end; d -= 2) {
                 const u64 bin = (limit / (d * d) - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
                 if (bin >= end) break;
                 const int mu = values.mu(d);
@@ -232,6 +368,20 @@ struct Histogram {
     }
 };
 
+// The tasks in the order the threads take them: the hull's d in pieces of falling cost (the
+// smallest d alone), the columns' in pieces of 2048 odd d, the histogram's segments.
+std::vector<Task> plan_tasks(u64 hull_end, u64 column_end, u64 segments, u64 per_piece) {
+    std::vector<Task> tasks;
+    for (u64 d = 1, width = 2; d <= hull_end; d += width, width = std::min<u64>(width * 2, 512))
+        tasks.push_back({Method::hull, d, std::min(hull_end, d + width - 2)});
+    constexpr u64 column_piece = 4096;  // odd d in steps of 2
+    for (u64 d = hull_end + 2; d <= column_end; d += column_piece)
+        tasks.push_back({Method::columns, d, std::min(column_end, d + column_piece - 2)});
+    for (u64 s = 0; s < segments; s += per_piece)
+        tasks.push_back({Method::histogram, s, std::min(segments, s + per_piece) - 1});
+    return tasks;
+}
+
 }  // namespace
 
 namespace detail {
@@ -239,11 +389,15 @@ namespace detail {
 CountSplit choose_split(long long bound) {
     const double limit = static_cast<double>(bound > 1 ? bound - 1 : 1);
     const auto odd = [](double v) { return (static_cast<long long>(v) - 1) / 2 * 2 + 1; };
-    // Balanced on one core: hull steps against histogram values, the sieve against the
-    // identity (bench/README.md).
+    // Measured on one core (bench/README.md): the hull against the columns, whose cost per disc
+    // grows as v^(1/3) against v^(1/2), meet near d = 3.1·10^-4·X^(1/3) (v_d about 10^12 at 10^15,
+    // 10^13 at 10^18); the columns against the histogram, whose cost is all values up to v_d,
+    // near d = 5.5·X^(1/4); the sieve against the identity. Each optimum is flat within a factor
+    // of two.
     CountSplit split;
-    split.hull_end = std::max(1LL, odd(0.43 * std::pow(limit, 2.0 / 7)));
-    split.table_end = std::max(split.hull_end, odd(2 * std::cbrt(limit)));
+    split.hull_end = std::max(1LL, odd(3.1e-4 * std::cbrt(limit)));
+    split.column_end = std::max(split.hull_end, odd(5.5 * std::sqrt(std::sqrt(limit))));
+    split.table_end = std::max(split.column_end, odd(2 * std::cbrt(limit)));
     split.sieved_from = std::max(1LL, static_cast<long long>(0.25 * std::pow(limit, 0.2)));
     return split;
 }
@@ -262,30 +416,27 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
     if (bound <= 5) return 0;
     const u64 limit = static_cast<u64>(bound) - 1;  // m² + n² <= limit
     const u64 largest_d = isqrt(limit / 5);         // beyond it f is 0
-    u64 hull_end = std::min<u64>(static_cast<u64>(split.hull_end), largest_d | 1);
-    u64 table_end = std::max<u64>(hull_end, static_cast<u64>(split.table_end));
+    const u64 hull_end = std::min<u64>(static_cast<u64>(split.hull_end), largest_d | 1);
+    const u64 column_end =
+        std::min<u64>(std::max<u64>(hull_end, static_cast<u64>(split.column_end)), largest_d | 1) |
+        1;
+    u64 table_end = std::max<u64>(column_end, static_cast<u64>(split.table_end));
     table_end = std::max<u64>(table_end, isqrt(isqrt(limit)) + 1) | 1;  // the identity's quotients
     const u64 k_table = limit / ((table_end + 2) * (table_end + 2)) + 1;
     const u64 sieved_from =
         std::min<u64>(std::max<u64>(1, static_cast<u64>(split.sieved_from)), k_table);
     const MertensValues values = mertens_values(limit, table_end, k_table, sieved_from);
 
-    // The histogram's bins, up to that of v_(hull_end + 2), in pieces of whole segments.
-    const u64 histogram_end = limit / ((hull_end + 2) * (hull_end + 2));
+    // The histogram's bins, up to that of v_(column_end + 2), in pieces of whole segments.
+    const u64 histogram_end = limit / ((column_end + 2) * (column_end + 2));
     const u64 bins = histogram_end >= 1 ? (histogram_end - 1) / 4 + 1 : 0;
     const u64 segments = (bins + Histogram::segment - 1) / Histogram::segment;
     const u64 per_piece = std::max<u64>(1, segments / (8 * static_cast<u64>(threads)) + 1);
 
-    std::vector<Task> tasks;
-    // The hull's d in pieces of falling cost; the smallest d alone.
-    for (u64 d = 1, width = 2; d <= hull_end; d += width, width = std::min<u64>(width * 2, 512))
-        tasks.push_back({true, d, std::min(hull_end, d + width - 2)});
-    for (u64 s = 0; s < segments; s += per_piece)
-        tasks.push_back({false, s, std::min(segments, s + per_piece) - 1});
-
+    const std::vector<Task> tasks = plan_tasks(hull_end, column_end, segments, per_piece);
     std::vector<Result> results(tasks.size());
-    const Histogram histogram_plan{limit, hull_end, table_end, k_table, bins, values.of(table_end),
-                                   values};
+    const Histogram histogram_plan{limit, column_end,           table_end, k_table,
+                                   bins,  values.of(table_end), values};
 
     const auto run_hull = [&](const Task& task, Result& result, std::vector<Step>& stack) {
         for (u64 d = task.first; d <= task.last; d += 2) {
@@ -295,14 +446,19 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
                     mu * static_cast<std::int64_t>(opposite_parity_pairs(limit / (d * d), stack));
         }
     };
+    const auto run_columns = [&](const Task& task, Result& result, std::vector<Step>& stack) {
+        result.sum = column_sum(limit, task.first, task.last, values, stack);
+    };
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         std::vector<Step> stack;
         std::vector<std::uint16_t> histogram(Histogram::segment);
         std::vector<u64> next_m;
         for (std::size_t i = next++; i < tasks.size(); i = next++) {
-            if (tasks[i].hull)
+            if (tasks[i].method == Method::hull)
                 run_hull(tasks[i], results[i], stack);
+            else if (tasks[i].method == Method::columns)
+                run_columns(tasks[i], results[i], stack);
             else
                 histogram_plan.run(tasks[i], results[i], histogram, next_m);
         }

@@ -56,10 +56,11 @@ constexpr long long max_counted_bound = 1000000000000000000;
 /// The number of primitive triples with hypotenuse < bound (0 <= bound <= max_counted_bound),
 /// the count enumerate_primitive_triples would reach, without producing them: a Möbius sum over
 /// odd squarefree d of the pairs m > n >= 1 of opposite parity with m² + n² < bound / d², each
-/// disc's pairs counted by walking its convex hull, the many small discs through a histogram of
-/// m² + n² and a sum of mu over odd d (numtheory.cpp proves it). Runs on as many threads as the
-/// process may use CPUs (at most 16; one below 10^9). Cost: about 4·bound^(3/7) steps in all
-/// (0.6 s on one core at 10^18), and about 5·bound^(1/3) bytes besides 0.5 MiB a thread.
+/// disc's pairs counted by walking its convex hull, the smaller ones column by column 24 at
+/// once, the many small discs through a histogram of m² + n² and a sum of mu over odd d
+/// (numtheory.cpp proves it). Runs on as many threads as the process may use CPUs (at most 16;
+/// one below 10^9). Cost: on one core 0.25 s at 10^18 and 14 ms at 10^15 (bench/README.md), and
+/// about 5·bound^(1/3) bytes besides 0.5 MiB a thread.
 long long count_primitive_triples(long long bound);
 
 /// The threads count_primitive_triples uses for `bound`.
@@ -67,11 +68,11 @@ int counting_threads(long long bound);
 
 namespace detail {
 
-/// Where the count's ranges of odd d meet: d <= hull_end by the hull walk, d <= table_end by the
-/// histogram, beyond by the sum of mu, which a sieve gives for the histogram's values from
-/// sieved_from on and an identity below it.
+/// Where the count's ranges of odd d meet: d <= hull_end by the hull walk, d <= column_end by
+/// columns (24 discs at once), d <= table_end by the histogram, beyond by the sum of mu, which
+/// a sieve gives for the histogram's values from sieved_from on and an identity below it.
 struct CountSplit {
-    long long hull_end, table_end, sieved_from;
+    long long hull_end, column_end, table_end, sieved_from;
 };
 
 /// The split count_primitive_triples uses for `bound`.

@@ -305,24 +305,40 @@ TEST(TripleCount, EverySplitOfTheRangesGivesTheSameCount) {
         detail::CountSplit split;
     };
     const Case cases[] = {
-        {1000000, {1, 1, 1}},          // one disc by the hull, all else by the sum of mu
-        {1000000, {1, 3, 1}},          // the histogram for d = 3 alone
-        {1000000, {1, 447, 1}},        // every d through the histogram
-        {1000000, {447, 447, 1}},      // every d by the hull
-        {1000000, {5, 9, 1000000}},    // the identity for every M below the table
-        {123456789, {31, 601, 1}},     // the sieve for every M
-        {123456789, {31, 601, 7}},     // the sieve from k = 7, the identity below
-        {123456789, {101, 101, 30}},   // no histogram beyond the hull
-        {987654321, {1, 1999, 200}},   // a large histogram, every d but 1
-        {2000000001, {15, 35, 1000}},  // a wide range for the sum of mu
+        {1000000, {1, 1, 1, 1}},                // one disc by the hull, all else by the sum of mu
+        {1000000, {1, 1, 3, 1}},                // the histogram for d = 3 alone
+        {1000000, {1, 1, 447, 1}},              // every d through the histogram
+        {1000000, {447, 447, 447, 1}},          // every d by the hull
+        {1000000, {5, 5, 9, 1000000}},          // the identity for every M below the table
+        {123456789, {31, 31, 601, 1}},          // the sieve for every M
+        {123456789, {31, 31, 601, 7}},          // the sieve from k = 7, the identity below
+        {123456789, {101, 101, 101, 30}},       // no histogram beyond the hull
+        {987654321, {1, 1, 1999, 200}},         // a large histogram, every d but 1
+        {2000000001, {15, 15, 35, 1000}},       // a wide range for the sum of mu
+        {1000000, {1, 447, 447, 1}},            // every d but 1 by columns
+        {1000000, {1, 3, 447, 1}},              // the columns for d = 3 alone, one lane of eight
+        {123456789, {1, 61, 601, 7}},           // columns between the hull and the histogram
+        {987654321, {5, 1999, 1999, 200}},      // columns for the rest, lanes of unequal length
+        {2000000001, {1, 19999, 19999, 1000}},  // thousands of column discs, and the last few
     };
     for (const Case& c : cases) {
         const long long expected = row_loop_count(c.bound);
         for (int threads : {1, several_threads})
             EXPECT_EQ(detail::count_primitive_triples(c.bound, threads, c.split), expected)
-                << "bound " << c.bound << ", split " << c.split.hull_end << ' ' << c.split.table_end
-                << ' ' << c.split.sieved_from << ", " << threads << " threads";
+                << "bound " << c.bound << ", split " << c.split.hull_end << ' '
+                << c.split.column_end << ' ' << c.split.table_end << ' ' << c.split.sieved_from
+                << ", " << threads << " threads";
     }
+}
+
+// The columns take discs up to 2^44 only: in a column range from d = 3, the discs of d = 3, 5 and
+// 7 below 10^15 (about 1.1·10^14, 4·10^13 and 2·10^13) go to the hull from there.
+TEST(TripleCount, DiscsBeyondTheColumnsGoToTheHull) {
+    for (int threads : {1, several_threads})
+        EXPECT_EQ(
+            detail::count_primitive_triples(1000000000000000, threads, {1, 4001, 199999, 250}),
+            159154943089963)  // the known value
+            << threads << " threads";
 }
 
 }  // namespace
