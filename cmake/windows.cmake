@@ -21,10 +21,12 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs FILES_MATCHING PA
 # and FreeType come with it) and include <SDL_ttf.h>.
 find_library(SUITE_SDL_TTF_LIBRARY SDL_ttf REQUIRED)
 find_library(SUITE_FREETYPE_LIBRARY freetype REQUIRED)
+# FreeType reads compressed fonts through the prefix's zlib, libpng's.
+find_package(ZLIB REQUIRED)
 add_library(SDL::ttf STATIC IMPORTED)
 set_target_properties(
   SDL::ttf PROPERTIES IMPORTED_LOCATION ${SUITE_SDL_TTF_LIBRARY}
-                      INTERFACE_LINK_LIBRARIES "${SUITE_FREETYPE_LIBRARY};SDL::SDL")
+                      INTERFACE_LINK_LIBRARIES "${SUITE_FREETYPE_LIBRARY};ZLIB::ZLIB;SDL::SDL")
 # The status area's font, DejaVuSansMono.ttf beside the programs, as beside SDL.dll.
 set(SUITE_WINDOWS_FONT /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
     CACHE FILEPATH "The font the zip ships for explore mode's status area (fonts-dejavu-core)")

@@ -105,13 +105,15 @@ if [ ! -f "$prefix/lib/libpng16.a" ]; then
 fi
 
 # FreeType and SDL_ttf as static libraries, for the status area's text in explore mode. FreeType
-# reads only the font files themselves: none of the libraries it can use for other formats.
+# uses none of the libraries it can for other formats but zlib, the one libpng's zlib above: its
+# own copy would define the same functions again at the link.
 if [ ! -f "$prefix/lib/libfreetype.a" ]; then
   fetch_source freetype
   dir=$(source_dir freetype)
   say "building FreeType from $(basename "$dir")"
-  (cd "$dir" && env "${cross_env[@]}" ./configure -q --host=$host --prefix="$prefix" \
-      --disable-shared --enable-static --enable-freetype-config --with-zlib=no --with-bzip2=no \
+  (cd "$dir" && env "${cross_env[@]}" ZLIB_CFLAGS="-I$prefix/include" \
+      ZLIB_LIBS="-L$prefix/lib -lz" ./configure -q --host=$host --prefix="$prefix" \
+      --disable-shared --enable-static --enable-freetype-config --with-zlib=yes --with-bzip2=no \
       --with-png=no --with-harfbuzz=no --with-brotli=no --with-librsvg=no >&2 &&
    make -s -j"$jobs" >&2 && make -s install >&2)
 fi

@@ -86,7 +86,8 @@ protected:
 
     /// Asks window_titles until a title begins with `prefix` and also holds `part` (or the
     /// patience runs out, then ""); the whole title.
-    std::string wait_for_title(const std::string& prefix, const std::string& part = "") {
+    std::string wait_for_title(const std::string& prefix, const std::string& part = "",
+                               std::chrono::milliseconds timeout = patience) {
         std::string found;
         window::eventually(
             [&] {
@@ -94,7 +95,7 @@ protected:
                     if (t.rfind(prefix, 0) == 0 && t.find(part) != std::string::npos) found = t;
                 return !found.empty();
             },
-            patience);
+            timeout);
         return found;
     }
 
@@ -187,10 +188,15 @@ TEST_F(WineWindow, ExploreTitleReadBackAsUnicodeHoldsTheReadout) {
                 std::vector<std::string>{wine::prefix, wine::programs + "trisum_view.exe",
                                          "--explore", "--seed", "5"});
     ASSERT_NE(wait_for_title("trisum_view: picture 1"), "") << app->stderr_text();
-    // The window is centred on the screen, and picture 1 is painted around the window's middle.
-    window::xdotool(server, {"mousemove", "500", "380"});
-    window::xdotool(server, {"mousemove", "512", "384"});
-    const std::string title = wait_for_title("trisum_view: picture 1", " | (");
+    // The window is centred on the screen, and picture 1 is painted around the window's middle,
+    // in every other cell: of two cells side by side (7 pixels apart) one is painted.
+    std::string title;
+    for (const char* x : {"512", "519"}) {
+        window::xdotool(server, {"mousemove", "500", "380"});
+        window::xdotool(server, {"mousemove", x, "384"});
+        title = wait_for_title("trisum_view: picture 1", " | (", 10s);
+        if (!title.empty()) break;
+    }
     ASSERT_NE(title, "") << "no readout in the titles: "
                          << ::testing::PrintToString(window_titles());
     EXPECT_NE(title.find("≡"), std::string::npos) << title;
