@@ -44,10 +44,11 @@ function(suite_web_program name)
                         "SHELL:--pre-js ${page_script}")
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${shell} ${page_script})
   else()
-    # <name>.js and <name>.wasm for the console page, which runs the program afresh for each
-    # command line: run_<name>({arguments: [...], ...}) gives a promise of the finished module.
+    # <name>.js and <name>.wasm for the console page, which runs the program afresh in a Web
+    # Worker for each command line: run_<name>({arguments: [...], ...}) gives a promise of the
+    # finished module.
     target_link_options(${name} PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=run_${name}
-                        -sEXPORTED_RUNTIME_METHODS=FS -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
+                        -sEXPORTED_RUNTIME_METHODS=FS -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH=1)
     # Its twin for node is made once the program's folder has given it all its settings.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL suite_web_node_program [[${name}]])")
   endif()

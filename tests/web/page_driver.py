@@ -21,6 +21,10 @@ Serves SITE on 127.0.0.1 (a port of its own), starts Chromium with a fresh profi
   pointer_away          move the pointer off the canvas
   downloads FOLDER      downloads go to FOLDER from now on
   wait_file FILE SECONDS  wait until FILE is there (a download completes under its own name)
+  wait_text ID SECONDS  wait until the element ID has some text
+  click ID              click the element ID
+  round_trip            how long a round trip through the page's event loop takes (a timer
+                        of 0 ms set and run), from here: "ok <milliseconds>"
 
 It ends at the end of its input, or on "quit", with the browser and the server.
 """
@@ -146,6 +150,22 @@ def answer(browser, port, words):
                 raise RuntimeError('no file ' + words[1])
             time.sleep(0.05)
         return ''
+    if command == 'wait_text':
+        deadline = time.monotonic() + float(words[2])
+        while not browser.execute_script(
+                "return document.getElementById(arguments[0]).firstChild !== null", words[1]):
+            if time.monotonic() > deadline:
+                raise RuntimeError('no text in ' + words[1])
+            time.sleep(0.05)
+        return ''
+    if command == 'click':
+        browser.find_element('id', words[1]).click()
+        return ''
+    if command == 'round_trip':
+        start = time.monotonic()
+        browser.execute_async_script(
+            'const done = arguments[arguments.length - 1]; setTimeout(done, 0);')
+        return '%d' % round(1000 * (time.monotonic() - start))
     raise RuntimeError('unknown command ' + command)
 
 

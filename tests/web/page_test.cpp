@@ -2,7 +2,8 @@
 // 127.0.0.1): each viewer's canvas, read with getImageData, against the native program's --save
 // picture of the same options, seeds included; the waits' keys (a lone Shift or Ctrl is none);
 // explore mode's keys, titles and the download of `s`; mistakes and texts shown on the page; and
-// the console page's text against the native program's.
+// the console page's text against the native program's, the page free while a long run goes on
+// and its Stop.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -73,6 +75,17 @@ pictures::Frame native_picture(const std::string& program, std::vector<std::stri
     pictures::Frame frame = pictures::read_png(folder.file(file), error);
     EXPECT_EQ(error, "");
     return frame;
+}
+
+// The first `bytes` bytes the native program writes with `args`: the program is ended then.
+std::string native_start(const std::string& program, const std::vector<std::string>& args,
+                         std::size_t bytes) {
+    support::Launch launch;
+    launch.argv = {web::native_programs + program};
+    launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+    launch.out = {support::Stream::pipe};
+    support::Child child(launch);
+    return support::read_for(child.output(), 60s, bytes);
 }
 
 // One browser with the site, driven a command at a time; it ends with the object.
@@ -379,6 +392,46 @@ TEST_F(Page, TheConsolePageShowsWhatTheProgramPrints) {
         EXPECT_EQ(browser.settle(), std::to_string(native.exit_code));
         EXPECT_EQ(browser.text("output"), native.out);
         EXPECT_EQ(browser.text("messages"), native.err);
+    }
+}
+
+// A run that would take minutes: meanwhile the page answers at once, shows the time so far and
+// the text as it comes (the native program's first bytes); Stop ends it, the page says so and
+// no more text comes; Run again starts afresh.
+TEST_F(Page, TheConsolePageStaysFreeWhileAProgramRunsAndStopsIt) {
+    const std::vector<std::string> args = {"--below", "2147483647"};
+    Browser browser;
+    browser.open("console.html?triples_10000&--below&2147483647");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round == 1) browser.command("click run");
+        browser.command("wait_text output 60");
+        double last_seconds = -1;
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(200ms);
+            EXPECT_LT(std::stoi(browser.command("round_trip")), 500) << "answer " << i;
+            const std::string elapsed = browser.text("elapsed");  // "2.4 s"
+            ASSERT_EQ(elapsed.substr(elapsed.find(' ')), " s") << elapsed;
+            const double seconds = std::stod(elapsed);
+            EXPECT_GT(seconds, last_seconds) << elapsed;
+            last_seconds = seconds;
+        }
+        ASSERT_EQ(browser.text("status"), "triples_10000 is running");
+
+        browser.command("click stop");
+        EXPECT_EQ(browser.settle(), "stopped");
+        const std::string status = browser.text("status");
+        EXPECT_EQ(status.rfind("triples_10000 was stopped", 0), 0u) << status;
+        const std::string shown = browser.text("output");
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(shown == native_start("triples_10000", args, shown.size()))
+            << "the page's " << shown.size() << " bytes are not the native program's first";
+        const std::string elapsed = browser.text("elapsed");
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(browser.text("output").size(), shown.size()) << "text came after Stop";
+        EXPECT_EQ(browser.text("status"), status);
+        EXPECT_EQ(browser.text("elapsed"), elapsed) << "the clock still runs";
+        EXPECT_EQ(browser.text("messages"), "");
     }
 }
 
