@@ -52,3 +52,36 @@ string(REGEX REPLACE " *<.*" "" suite_maintainer_name "${suite_maintainer}")
 execute_process(
   COMMAND date -u -d @${suite_changelog_epoch} +%Y-%m-%d OUTPUT_VARIABLE suite_release_date
   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+# Usage: suite_debian_library_dependency(soname variable). Sets `variable` to the Depends entry
+# of the package that holds the shared library `soname` for the programs' architecture, as
+# dpkg-shlibdeps writes it from that package's shlibs file: for the libraries the programs load
+# with dlopen, where dpkg-shlibdeps, reading only what they link, cannot see them.
+function(suite_debian_library_dependency soname variable)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${soname} OUTPUT_VARIABLE file
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT IS_ABSOLUTE "${file}")
+    message(FATAL_ERROR "${soname} is not installed for ${suite_debian_arch}")
+  endif()
+  # Looked up by its multiarch folder and name: the package may have put it in /lib or /usr/lib.
+  get_filename_component(folder ${file} DIRECTORY)
+  get_filename_component(multiarch ${folder} NAME)
+  execute_process(COMMAND dpkg-query -S "*/${multiarch}/${soname}" OUTPUT_VARIABLE owners
+                  RESULT_VARIABLE failed ERROR_QUIET)
+  string(REGEX MATCH "(^|\n)([^:, \n]+)(:${suite_debian_arch})?: [^\n]*/${soname}" owner
+               "${owners}")
+  if(failed OR NOT owner)
+    message(FATAL_ERROR "no package of ${suite_debian_arch} holds ${soname}: ${owners}")
+  endif()
+  set(package ${CMAKE_MATCH_2}${CMAKE_MATCH_3})
+  execute_process(COMMAND dpkg-query --control-show ${package} shlibs
+                  OUTPUT_VARIABLE shlibs COMMAND_ERROR_IS_FATAL ANY)
+  # libpng16.so.16 is "libpng16 16 <dependency>" there.
+  string(REGEX REPLACE "^(.+)\\.so\\.(.+)$" "\\1 \\2" name_version ${soname})
+  string(REGEX REPLACE "([.+])" "\\\\\\1" name_version "${name_version}")
+  string(REGEX MATCH "(^|\n)${name_version} ([^\n]+)" line "${shlibs}")
+  if(NOT line)
+    message(FATAL_ERROR "${package}'s shlibs file names no ${soname}")
+  endif()
+  set(${variable} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()

@@ -15,6 +15,7 @@ packages=(
   "libx11-dev:$arch"                           # the window tests' Xlib helper
   "libgtest-dev:$arch" "libbenchmark-dev:$arch"
   "libpng-dev:$arch"                           # the viewers' picture files
+  "libsdl-ttf2.0-dev:$arch"                    # the status area's text
 )
 
 source "$(dirname "$0")/packages.sh"

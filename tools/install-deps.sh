@@ -13,6 +13,11 @@ run_packages=(
   libsdl1.2-compat-dev   # SDL 1.2 API for the two viewers
   libpng-dev             # the viewers' --save writes PNG files
   libx11-dev             # the viewers' key handling on X11 (and the window tests' Xlib helper)
+  libsdl-ttf2.0-dev      # the text of explore mode's status area
+)
+# What the programs read as they run, which the package depends on too.
+run_time_packages=(
+  fonts-dejavu-core      # DejaVu Sans Mono, the status area's font
 )
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
@@ -28,8 +33,8 @@ test_packages=(
 )
 
 case ${1:-test} in
-  run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  run) packages=("${run_packages[@]}" "${run_time_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${run_time_packages[@]}" "${test_packages[@]}") ;;
   *)
     echo "usage: tools/install-deps.sh [run|test]" >&2
     exit 2

@@ -1,18 +1,29 @@
 #include "png_file.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "file_system.h"
+#include "png_library.h"
 
 namespace {
+
+// libpng, once stage_png has loaded it: the callbacks below reach it here.
+const PngLibrary* libpng = nullptr;
+
+// png_error and png_longjmp leave by longjmp; called through pointers, the compiler cannot
+// know that they never return.
+[[noreturn]] void fail(png_structp png, png_const_charp message) {
+    libpng->error(png, message);
+    std::abort();
+}
 
 // Where libpng's output goes, and what went wrong with it.
 struct Sink {
@@ -22,13 +33,13 @@ struct Sink {
 };
 
 void write_bytes(png_structp png, png_bytep data, png_size_t length) {
-    Sink& sink = *static_cast<Sink*>(png_get_io_ptr(png));
+    Sink& sink = *static_cast<Sink*>(libpng->get_io_ptr(png));
     while (length > 0) {
         const ssize_t n = ::write(sink.fd, data, length);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             sink.error = n < 0 ? errno : EIO;
-            png_error(png, "write failed");
+            fail(png, "write failed");
         }
         data += n;
         length -= static_cast<png_size_t>(n);
@@ -38,9 +49,10 @@ void write_bytes(png_structp png, png_bytep data, png_size_t length) {
 void flush_nothing(png_structp) {}  // the bytes go straight to the descriptor
 
 [[noreturn]] void on_error(png_structp png, png_const_charp message) {
-    Sink& sink = *static_cast<Sink*>(png_get_error_ptr(png));
+    Sink& sink = *static_cast<Sink*>(libpng->get_error_ptr(png));
     std::snprintf(sink.message, sizeof sink.message, "%s", message);
-    png_longjmp(png, 1);
+    libpng->longjmp(png, 1);
+    std::abort();
 }
 
 void on_warning(png_structp, png_const_charp) {}
@@ -76,28 +88,30 @@ void rgb_row(const SDL_Surface* surface, Channels channels, int y, png_bytep row
 // The whole PNG into sink.fd; false on any failure, with sink saying why. Only plain data
 // lives here, as libpng leaves by longjmp; `row` (3 bytes a pixel) is the caller's.
 bool encode(const SDL_Surface* surface, Channels channels, Sink& sink, png_bytep row) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
+    const PngLibrary& lib = *libpng;
+    png_structp png = lib.create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
     if (png == nullptr) {
         sink.error = ENOMEM;
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    png_infop info = lib.create_info_struct(png);
+    // png_jmpbuf(png), through the table.
+    if (info == nullptr || setjmp(*lib.set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf)))) {
+        lib.destroy_write_struct(&png, &info);
         if (sink.error == 0 && sink.message[0] == '\0') sink.error = ENOMEM;
         return false;
     }
-    png_set_write_fn(png, &sink, write_bytes, flush_nothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w),
+    lib.set_write_fn(png, &sink, write_bytes, flush_nothing);
+    lib.set_IHDR(png, info, static_cast<png_uint_32>(surface->w),
                  static_cast<png_uint_32>(surface->h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    lib.write_info(png, info);
     for (int y = 0; y < surface->h; ++y) {
         rgb_row(surface, channels, y, row);
-        png_write_row(png, row);
+        lib.write_row(png, row);
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    lib.write_end(png, info);
+    lib.destroy_write_struct(&png, &info);
     return true;
 }
 
@@ -176,6 +190,8 @@ bool stage_png(const SDL_Surface* surface, const std::string& path, StagedPng& s
         reason = "not a 32-bit surface of 8-bit channels";
         return false;
     }
+    libpng = png_library(reason);
+    if (libpng == nullptr) return false;
     remove_stale_temporaries(path);
     Sink sink{create_unnamed_file(path), 0, ""};
     const bool unnamed = sink.fd >= 0;

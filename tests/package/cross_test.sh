@@ -12,6 +12,7 @@ set -euo pipefail
 exec </dev/null
 source=$1 work=$2 build=$3
 arch=arm64 triplet=aarch64-linux-gnu
+source "$(dirname "$0")/loaded_later.sh"
 status=0
 fail() {
   echo "cross_test: $*" >&2
@@ -21,7 +22,7 @@ fail() {
 missing=()
 command -v "$triplet-g++" >/dev/null || missing+=("$triplet-g++")
 command -v qemu-aarch64-static >/dev/null || missing+=(qemu-aarch64-static)
-for lib in libSDL.so libX11.so libgtest.a; do
+for lib in libSDL.so libSDL_ttf.so libX11.so libgtest.a; do
   [ -e "/usr/lib/$triplet/$lib" ] || missing+=("$lib for $arch")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -57,14 +58,17 @@ file=$cross/trisum-suite_${version}_$arch.deb
 [ "$(dpkg-deb -f "$file" Architecture)" = "$arch" ] || fail "Architecture is $(dpkg-deb -f "$file" Architecture)"
 grep -q 'ARM aarch64' <<<"$(file "$cross/bin/trisum_pairs")" || fail "the programs are not built for $arch"
 
-# Depends as dpkg-shlibdeps finds it for the arm64 programs, and on arm64's own packages.
+# Depends as dpkg-shlibdeps finds it for the arm64 programs, with what they load only when they
+# need it, and on arm64's own packages.
 root=$work/root
 dpkg-deb -x "$file" "$root"
 mkdir -p "$work/shlibs/debian" && touch "$work/shlibs/debian/control"
 expected=$(cd "$work/shlibs" && DEB_HOST_ARCH=$arch dpkg-shlibdeps -O "$root"/usr/bin/* 2>&1 | sed -n 's/^shlibs:Depends=//p') ||
   true  # a failed dpkg-shlibdeps leaves it empty, which the next check reports
-[[ -n $expected && $(dpkg-deb -f "$file" Depends) = "$expected" ]] ||
-  fail "Depends is '$(dpkg-deb -f "$file" Depends)', dpkg-shlibdeps for $arch says '$expected'"
+later=$(DEB_HOST_ARCH=$arch loaded_later_depends "$triplet-g++" "$work") || later=""
+[[ -n $expected && -n $later &&
+  $(depends_entries "$(dpkg-deb -f "$file" Depends)") = $(sort -u <(depends_entries "$expected") <(echo "$later")) ]] ||
+  fail "Depends is '$(dpkg-deb -f "$file" Depends)', dpkg-shlibdeps for $arch says '$expected' and the viewers load '${later//$'\n'/, }'"
 grep -q 'libc6 (>= ' <<<"$expected" || fail "no dependency on libc6: $expected"
 
 # The console programs print the same bytes as the native ones.

@@ -97,7 +97,8 @@ done
 # What a user on a fresh machine is asked to install: by ./run.sh what building and running the
 # programs need and none of the test tools, by ./test.sh both. Each stops there, having built
 # nothing.
-build_needs=(cmake g++ dpkg-dev libsdl1.2-compat-dev libpng-dev libx11-dev)
+build_needs=(cmake g++ dpkg-dev libsdl1.2-compat-dev libpng-dev libx11-dev libsdl-ttf2.0-dev
+  fonts-dejavu-core)
 test_tools=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick openbox lintian
   devscripts python3-debian desktop-file-utils man-db clang-format clang-tidy shellcheck strace
   cmake-format)

@@ -18,6 +18,7 @@ set -euo pipefail
 exec </dev/null  # nothing started here may wait for input
 
 check=$1 work=$2 build=$3 source=$4 package=$5 cpack=$6
+source "$(dirname "$0")/loaded_later.sh"
 root=$work/root
 status=0
 fail() {
@@ -163,9 +164,10 @@ check_menu_entries() {
   done
 }
 
-# The packages that building and testing need, from the install script's lists.
+# The packages that building and testing need, from the install script's lists (not those the
+# programs use as they run, which the package depends on too).
 build_and_test_packages() {
-  sed -n '/^[a-z_]*packages=(/,/^)/p' "$source/tools/install-deps.sh" |
+  sed -n '/^\(run\|test\)_packages=(/,/^)/p' "$source/tools/install-deps.sh" |
     sed 's/#.*//; s/^[a-z_]*packages=(//; s/)//' | tr -s '[:blank:]' '[\n*]' | grep -v '^$'
 }
 
@@ -193,11 +195,14 @@ check_control() {
     fail "no changelog"
   fi
 
-  # Depends is what dpkg-shlibdeps finds the packaged programs need, nothing more or less.
-  local shlibdeps
+  # Depends is what dpkg-shlibdeps finds the packaged programs need and what the viewers load
+  # only when they need it, nothing more or less.
+  local shlibdeps later cxx
   shlibdeps=$(shlibdeps_of "$root"/usr/bin/*) || fail "dpkg-shlibdeps failed: $shlibdeps"
-  [ "$(dpkg-deb -f "$file" Depends)" = "$shlibdeps" ] ||
-    fail "Depends is '$(dpkg-deb -f "$file" Depends)', dpkg-shlibdeps says '$shlibdeps'"
+  cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+  later=$(loaded_later_depends "$cxx" "$work") || fail "cannot tell what libpng and SDL_ttf need"
+  [ "$(depends_entries "$(dpkg-deb -f "$file" Depends)")" = "$(sort -u <(depends_entries "$shlibdeps") <(echo "$later"))" ] ||
+    fail "Depends is '$(dpkg-deb -f "$file" Depends)', dpkg-shlibdeps says '$shlibdeps' and the viewers load '${later//$'\n'/, }'"
 
   # Depends: "a (>= 1), b | c" as one name a line.
   local depends
@@ -206,6 +211,10 @@ check_control() {
     fail "no dependency on the SDL 1.2 runtime: $(dpkg-deb -f "$file" Depends)"
   grep -qxE 'libpng16-16(t64)?' <<<"$depends" ||
     fail "no dependency on the PNG runtime (the viewers' --save): $(dpkg-deb -f "$file" Depends)"
+  grep -qxF libsdl-ttf2.0-0 <<<"$depends" ||
+    fail "no dependency on SDL_ttf (explore mode's text): $(dpkg-deb -f "$file" Depends)"
+  grep -qxF fonts-dejavu-core <<<"$depends" ||
+    fail "no dependency on the font of explore mode's text: $(dpkg-deb -f "$file" Depends)"
   # The viewers read the keyboard and sleep on the X connection through Xlib.
   grep -qxF libx11-6 <<<"$depends" || fail "no dependency on Xlib: $(dpkg-deb -f "$file" Depends)"
   local name

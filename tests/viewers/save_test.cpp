@@ -15,6 +15,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -262,6 +263,34 @@ TEST(SaveFailure, EndsWithStatusOneAMessageAndNoFile) {
                 EXPECT_EQ(folder.names(), std::set<std::string>{}) << "files left behind";
             }
         }
+}
+
+// libpng is loaded only when a picture is saved: one that cannot be loaded (here a file of its
+// name that is no library, found first on LD_LIBRARY_PATH) fails the save with the reason.
+TEST(SaveFailure, WithoutThePngLibrarySaysWhyAndLeavesNoFile) {
+    const struct {
+        const char* program;
+        const char* file;
+    } viewers[] = {{TRISUM_VIEW_PATH, "trisum_view-1.png"},
+                   {TRIGRID_VIEW_PATH, "trigrid_view.png"}};
+    Folder libraries, folder;
+    ASSERT_NE(libraries.path, "");
+    ASSERT_NE(folder.path, "");
+    libraries.write("libpng16.so.16", "no library");
+    for (const auto& v : viewers) {
+        SCOPED_TRACE(v.program);
+        const support::RunResult r =
+            run(v.program, {"--save", folder.path}, {"LD_LIBRARY_PATH=" + libraries.path});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.out, "");
+        const std::string path = v.program, name = path.substr(path.rfind('/') + 1);
+        const std::string start = name + ": cannot write " + folder.path + "/" + v.file +
+                                  ": cannot load the PNG library: " + libraries.path +
+                                  "/libpng16.so.16: ";
+        EXPECT_EQ(r.err.compare(0, start.size(), start), 0) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(folder.names(), std::set<std::string>{}) << "files left behind";
+    }
 }
 
 // A folder whose name holds bytes a terminal would act on is named quoted and escaped.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace viewers {
@@ -54,6 +56,23 @@ TEST_P(EveryWait, StopSignalsEndItAtOnce) {
         EXPECT_EQ(app->wait_exit(3s), 128 + sig) << app->stderr_text();
         app.reset();
     }
+}
+
+// A viewer that waits in its window, neither exploring nor saving, has loaded neither the
+// PNG library nor the font's (SDL_ttf, FreeType): they cost its start-up nothing.
+TEST_P(EveryWait, MapsNeitherThePngNorTheFontLibraries) {
+    start_at(GetParam());
+    ASSERT_FALSE(HasFailure());
+    const std::set<std::string> files = app->mapped_files();
+    const auto mapped = [&](const char* name) {
+        for (const std::string& f : files)
+            if (f.find(name) != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(mapped("/libSDL-1.2.so")) << "the maps read are not the viewer's";
+    for (const char* library : {"/libpng", "/libSDL_ttf", "/libfreetype"})
+        EXPECT_FALSE(mapped(library)) << library << " is mapped";
+    EXPECT_TRUE(app->running());
 }
 
 enum class Loss { server_killed, connection_killed };

@@ -434,6 +434,18 @@ long App::wakeups() const {
     return -1;
 }
 
+std::set<std::string> App::mapped_files() const {
+    std::ifstream in("/proc/" + std::to_string(child_->pid()) + "/maps");
+    std::set<std::string> files;
+    std::string line;
+    // address perms offset device inode path: the path starts at the first '/' after the inode.
+    while (std::getline(in, line)) {
+        const std::size_t slash = line.find('/');
+        if (slash != std::string::npos) files.insert(line.substr(slash));
+    }
+    return files;
+}
+
 bool App::running() { return child_->running(); }
 
 std::optional<int> App::wait_exit(std::chrono::milliseconds timeout) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,8 @@ public:
     /// How often the program has gone to sleep of its own accord so far, each sleep one
     /// wake-up: voluntary_ctxt_switches of /proc/PID/status.
     long wakeups() const;
+    /// The files the program has mapped into its memory (the paths of /proc/PID/maps).
+    std::set<std::string> mapped_files() const;
 
     bool running();
     /// The exit status once the program has ended (128 + the signal for one ended by a
