@@ -261,3 +261,42 @@ bool write_png(const SDL_Surface* surface, const std::string& path, std::string&
     int failed = 0;
     return stage_png(surface, path, staged, reason) && publish_pngs(&staged, 1, failed, reason);
 }
+
+bool stage_text(const std::string& text, const std::string& path, StagedPng& staged,
+                std::string& reason) {
+    staged = StagedPng{path, -1, ""};
+    remove_stale_temporaries(path);
+    int fd = create_unnamed_file(path);
+    const bool unnamed = fd >= 0;
+    if (!unnamed && !take_temporary_name(path, staged.temporary, [&fd](const char* name) {
+            fd = create_new_file(name);
+            return fd >= 0;
+        })) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    // As for a picture: on the disk before it gets its name; the first failure says why.
+    int error = 0;
+    for (std::size_t done = 0; done < text.size() && error == 0;) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && !sync_file(fd)) error = errno;
+    if (error == 0 && unnamed) {
+        staged.fd = fd;  // closed once it has its name
+        return true;
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return true;
+    reason = std::strerror(error);
+    discard_png(staged);
+    return false;
+}
+
+bool write_text(const std::string& text, const std::string& path, std::string& reason) {
+    StagedPng staged;
+    int failed = 0;
+    return stage_text(text, path, staged, reason) && publish_pngs(&staged, 1, failed, reason);
+}

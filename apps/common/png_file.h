@@ -1,5 +1,6 @@
 // Pictures written to PNG files that are either whole or not there at all, for the viewers'
-// --save, written from a 32-bit surface.
+// --save, written from a 32-bit surface; and the text files of their numbers beside them,
+// written the same way.
 #pragma once
 
 #include <SDL.h>
@@ -30,6 +31,14 @@ bool stage_png(const SDL_Surface* surface, const std::string& path, StagedPng& s
 /// renamed are dropped, their earlier files left as they were.
 bool publish_pngs(StagedPng* staged, int count, int& failed, std::string& reason);
 
+/// As stage_png, for the bytes of `text` written as they are (no line-end translation); in a web
+/// page the file goes to the browser as a download at once.
+bool stage_text(const std::string& text, const std::string& path, StagedPng& staged,
+                std::string& reason);
+
+/// stage_text, then publish_pngs: `text` written to `path` whole or not at all.
+bool write_text(const std::string& text, const std::string& path, std::string& reason);
+
 /// Drops a staged picture, leaving no file behind.
 void discard_png(StagedPng& staged);
 
@@ -44,13 +53,13 @@ std::string cannot_write(const std::string& path, const std::string& reason);
 /// The path of `file_name` in `folder`, joined as the platform joins them.
 std::string picture_path(const char* folder, const char* file_name);
 
-/// The pictures of one --save: each is staged as soon as it is painted, and all go under their
-/// names together once the last one is written, so that a failure on the way (a full disk)
-/// leaves every earlier file in the folder as it was.
+/// The pictures (and text files) of one --save: each is staged as soon as it is painted, and all go
+/// under their names together once the last one is written, so that a failure on the way (a full
+/// disk) leaves every earlier file in the folder as it was.
 struct PictureSave {
     PictureSave(const char* program_name, const char* save_folder)
         : program(program_name), folder(save_folder) {}
-    static constexpr int max_pictures = 2;
+    static constexpr int max_pictures = 4;  // two pictures and their numbers
     const char* program;
     const char* folder;
     StagedPng staged[max_pictures];
@@ -61,6 +70,9 @@ struct PictureSave {
 /// "<program>: cannot write <path>: <reason>" on standard error, drops every picture of
 /// `save` and returns false.
 bool add_picture(PictureSave& save, const SDL_Surface* surface, const char* file_name);
+
+/// As add_picture, for a text file (see stage_text).
+bool add_text(PictureSave& save, const std::string& text, const char* file_name);
 
 /// Puts every picture of `save` under its name; on failure prints the line of add_picture for
 /// the picture that failed and returns false.

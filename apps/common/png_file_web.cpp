@@ -1,6 +1,6 @@
 // write_png in a web page: the browser encodes the picture (canvas.toBlob) and hands the file to
-// the user as a download, under the name at the end of the path; a page has no folders to
-// write in, and its own PNG encoder spares the page a copy of libpng.
+// the user as a download (write_text the same for text), under the name at the end of the path; a
+// page has no folders to write in, and its own PNG encoder spares the page a copy of libpng.
 #include <emscripten.h>
 
 #include <cstring>
@@ -35,6 +35,24 @@ EM_ASYNC_JS(int, download_png, (const Uint8* rgba, int width, int height, const 
     return 1;
 });
 
+// `size` bytes of text at `bytes`, handed to the user as a download named `name`; 1 once the
+// browser has it.
+EM_JS(int, download_text, (const char* bytes, int size, const char* name), {
+    var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {
+        type:
+            'text/csv'
+    });
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(
+        function() { URL.revokeObjectURL(link.href); }, 60000);
+    return 1;
+});
+
 }  // namespace
 
 // A download cannot wait for the others or be taken back: each picture goes to the browser
@@ -43,6 +61,19 @@ bool stage_png(const SDL_Surface* surface, const std::string& path, StagedPng& s
                std::string& reason) {
     staged.path = path;
     return write_png(surface, path, reason);
+}
+
+bool stage_text(const std::string& text, const std::string& path, StagedPng& staged,
+                std::string& reason) {
+    staged.path = path;
+    return write_text(text, path, reason);
+}
+
+bool write_text(const std::string& text, const std::string& path, std::string& reason) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (download_text(text.data(), static_cast<int>(text.size()), name.c_str())) return true;
+    reason = "the browser could not take the file";
+    return false;
 }
 
 bool publish_pngs(StagedPng*, int, int&, std::string&) { return true; }

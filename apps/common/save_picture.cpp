@@ -1,5 +1,5 @@
 // Where a picture's file goes, the one line said when it cannot be written, and the saving of
-// several pictures together, the same for every way of writing them (png_file.cpp,
+// several pictures (and text files) together, the same for every way of writing them (png_file.cpp,
 // png_file_web.cpp).
 #include <cstdio>
 
@@ -28,17 +28,36 @@ std::string picture_path(const char* folder, const char* file_name) {
     return path_in_folder(folder, file_name);
 }
 
-bool add_picture(PictureSave& save, const SDL_Surface* surface, const char* file_name) {
+namespace {
+
+// Stages one more file of `save` with stage(path, staged, reason).
+template <class Stage>
+bool add_file(PictureSave& save, const char* file_name, Stage&& stage) {
     const std::string path = path_in_folder(save.folder, file_name);
     std::string reason = "too many pictures";
-    if (save.count < PictureSave::max_pictures &&
-        stage_png(surface, path, save.staged[save.count], reason)) {
+    if (save.count < PictureSave::max_pictures && stage(path, save.staged[save.count], reason)) {
         ++save.count;
         return true;
     }
     report_failure(save.program, path, reason);
     drop_all(save);
     return false;
+}
+
+}  // namespace
+
+bool add_picture(PictureSave& save, const SDL_Surface* surface, const char* file_name) {
+    return add_file(save, file_name,
+                    [surface](const std::string& path, StagedPng& staged, std::string& reason) {
+                        return stage_png(surface, path, staged, reason);
+                    });
+}
+
+bool add_text(PictureSave& save, const std::string& text, const char* file_name) {
+    return add_file(save, file_name,
+                    [&text](const std::string& path, StagedPng& staged, std::string& reason) {
+                        return stage_text(text, path, staged, reason);
+                    });
 }
 
 bool finish_pictures(PictureSave& save) {

@@ -14,6 +14,7 @@ struct Settings {
     Shown shown;              // what the window shows first
     const char* save_folder;  // --save: the pictures' folder, or with --explore that of `s`
     bool explore;
+    bool numbers;  // --numbers: the CSV files beside the pictures of --save
 };
 
 /// What a viewer gives the course.
@@ -22,9 +23,9 @@ struct Parts {
     const char* program;  // the name its messages start with
     /// Reads the command line; ends the program on --help, --version or a usage error.
     Settings<Shown> (*read_command_line)(int argc, char** argv);
-    /// --save without --explore: the pictures written to `folder`, no display needed; the
-    /// exit status.
-    int (*save)(const Shown& shown, const char* folder);
+    /// --save without --explore: the pictures written to `folder`, with `numbers` their CSV
+    /// files too, no display needed; the exit status.
+    int (*save)(const Shown& shown, const char* folder, bool numbers);
     /// The window's icon (see open_screen).
     SDL_Surface* (*window_icon)();
     /// The pictures in the open window, each until a key press or the close button.
@@ -41,7 +42,7 @@ int run(const Parts<Shown>& viewer, int argc, char** argv) {
     const Settings<Shown> settings = viewer.read_command_line(argc, argv);
     open_standard_descriptors();  // before any file or connection takes a closed one
     if (settings.save_folder != nullptr && !settings.explore)
-        return viewer.save(settings.shown, settings.save_folder);
+        return viewer.save(settings.shown, settings.save_folder, settings.numbers);
 
     if (!open_screen(viewer.program, viewer.window_icon, settings.explore)) return 1;
     int status = 0;

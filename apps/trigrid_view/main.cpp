@@ -24,11 +24,20 @@ constexpr command_line::Program program{
 
 using Settings = viewer::Settings<ShownGrids>;
 
+// --numbers writes beside the picture of --save alone; explore mode has its key.
+void check_numbers(bool numbers, const char* save_folder, bool explore) {
+    if (numbers && explore)
+        command_line::usage_error_after_parse(program,
+                                              "--numbers: explore mode writes them with e");
+    if (numbers && save_folder == nullptr)
+        command_line::usage_error_after_parse(program, "--numbers: written only with --save DIR");
+}
+
 Settings read_command_line(int argc, char** argv) {
     // The table below holds every default and range; the reader stores the defaults here first.
     unsigned long long modulus = 0, cell = 0;
     const char* save_folder = nullptr;
-    bool explore = false;
+    bool explore = false, numbers = false;
     const command_line::Option options[] = {
         command_line::number_option("modulus", "M", &modulus,
                                     {min_modulus, max_modulus, default_modulus},
@@ -45,20 +54,28 @@ Settings read_command_line(int argc, char** argv) {
                                   "f the largest cells that fit, s save (into the --save DIR,\n"
                                   "else the current folder), q or Escape end;\n"
                                   "the window can be resized"),
+        command_line::flag_option("numbers", &numbers,
+                                  "with --save: also write the numbers behind the picture,\n"
+                                  "DIR/trigrid_view.csv (i,j,value,residue for each cell in\n"
+                                  "the picture, top row first)"),
     };
     command_line::parse(argc, argv, program, options);
-    return {{static_cast<int>(modulus), static_cast<int>(cell)}, save_folder, explore};
+    check_numbers(numbers, save_folder, explore);
+    return {{static_cast<int>(modulus), static_cast<int>(cell)}, save_folder, explore, numbers};
 }
 
-// Both grids painted as in the window into a surface of their own and written to `folder`;
-// no display is needed.
-int save_grids(const ShownGrids& shown, const char* folder) {
+// Both grids painted as in the window into a surface of their own and written to `folder`,
+// with `numbers` their CSV file too, the two only together; no display is needed.
+int save_grids(const ShownGrids& shown, const char* folder, bool numbers) {
     SDL_Surface* surface = make_picture_surface(program.name);
     if (surface == nullptr) return 1;
     paint_shown(surface, shown);
-    const bool saved = save_picture(program.name, surface, folder, "trigrid_view.png");
+    PictureSave save{program.name, folder};
+    bool saved = add_picture(save, surface, "trigrid_view.png");
     SDL_FreeSurface(surface);
-    return saved ? 0 : 1;
+    if (saved && numbers)
+        saved = add_text(save, numbers_of(shown, window_width, window_height), "trigrid_view.csv");
+    return saved && finish_pictures(save) ? 0 : 1;
 }
 
 // The grey grid shown at once, the parity grid added without a wait, then the one wait.

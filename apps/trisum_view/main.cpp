@@ -28,10 +28,19 @@ constexpr command_line::Program program{
 
 using Settings = viewer::Settings<Shown>;
 
+// --numbers writes beside the pictures of --save alone; explore mode has its key.
+void check_numbers(bool numbers, const char* save_folder, bool explore) {
+    if (numbers && explore)
+        command_line::usage_error_after_parse(program,
+                                              "--numbers: explore mode writes them with e");
+    if (numbers && save_folder == nullptr)
+        command_line::usage_error_after_parse(program, "--numbers: written only with --save DIR");
+}
+
 Settings read_command_line(int argc, char** argv) {
     // The table below holds every default and range; the reader stores the defaults here first.
     unsigned long long seed = 0, modulus = 0, cell = 0;
-    bool seed_given = false, explore = false;
+    bool seed_given = false, explore = false, numbers = false;
     const char* save_folder = nullptr;
     int palette = 0;
     const char* const palettes[] = {"random", "cyclic", nullptr};  // in PaletteKind's order
@@ -61,19 +70,24 @@ Settings read_command_line(int argc, char** argv) {
                                   "the other picture, r/R seed +-1, p the other palette,\n"
                                   "s save (into the --save DIR, else the current folder),\n"
                                   "q or Escape end; the window can be resized"),
+        command_line::flag_option("numbers", &numbers,
+                                  "with --save: also write the numbers behind the pictures,\n"
+                                  "DIR/trisum_view-1.csv and DIR/trisum_view-2.csv (x,y,value,\n"
+                                  "residue for each painted cell, top row first)"),
     };
     command_line::parse(argc, argv, program, options);
+    check_numbers(numbers, save_folder, explore);
     const Shown shown{
         Picture::turned, static_cast<int>(modulus),
         seed_given ? static_cast<unsigned>(seed) : static_cast<unsigned>(std::time(nullptr)),
         static_cast<PaletteKind>(palette), static_cast<int>(cell)};
-    return {shown, save_folder, explore};
+    return {shown, save_folder, explore, numbers};
 }
 
 // Both pictures painted as in the window, picture 2 over picture 1, into a surface of their own
-// and written to `folder`, where they replace an earlier pair only together; no display is
-// needed.
-int save_pictures(const Shown& shown, const char* folder) {
+// and written to `folder`, with `numbers` their CSV files too, where they replace earlier files
+// only together; no display is needed.
+int save_pictures(const Shown& shown, const char* folder, bool numbers) {
     SDL_Surface* surface = make_picture_surface(program.name);
     if (surface == nullptr) return 1;
     const LatticeColours colours =
@@ -89,9 +103,15 @@ int save_pictures(const Shown& shown, const char* folder) {
         const std::string name = "trisum_view-" + std::to_string(number_of(picture)) + ".png";
         saved = add_picture(save, surface, name.c_str());
     }
-    saved = saved && finish_pictures(save);
     SDL_FreeSurface(surface);
-    return saved ? 0 : 1;
+    for (Picture picture : {Picture::turned, Picture::upright}) {
+        if (!saved || !numbers) break;
+        Shown one = shown;
+        one.picture = picture;
+        const std::string name = "trisum_view-" + std::to_string(number_of(picture)) + ".csv";
+        saved = add_text(save, numbers_of(one, window_width, window_height), name.c_str());
+    }
+    return saved && finish_pictures(save) ? 0 : 1;
 }
 
 // Picture 1, a wait, picture 2 over it, a wait.

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
+#include <vector>
 
+#include "faded.h"
 #include "floor_div.h"
 #include "glibc_random.h"
 
@@ -94,8 +96,60 @@ void paint_cells(const PixelRows& rows, const Lattice& l, Side side, int cx_min,
         });
 }
 
+// A value's residue from each place's column and row, for a lattice with an offset, where the
+// quadrants no longer mirror each other: picture 1's x^2 mod 4M (the residue is then
+// ((x^2 + y^2 - 1) mod 4M) / 4, as 4M is a multiple of 4), picture 2's T(x) mod M.
+struct AxisResidues {
+    long long modulus;  // 4M or M
+    std::vector<int> of;
+    int first;  // the place of of[0]
+};
+
+AxisResidues axis_residues(const Lattice& l, int first, int last, int offset) {
+    const bool turned = l.picture == Picture::turned;
+    AxisResidues a{turned ? 4LL * l.modulus : l.modulus, {}, first};
+    a.of.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int p = first; p <= last; ++p) {
+        const long long n = static_cast<long long>(p) + offset;
+        const long long r = turned ? n % a.modulus * (n % a.modulus) % a.modulus
+                                   : n * (n + 1) / 2 % a.modulus;  // n(n + 1) >= 0 for every n
+        a.of.push_back(static_cast<int>(r));
+    }
+    return a;
+}
+
+template <class Cell>
+[[gnu::noinline]] void offset_cells(const Lattice& l, Cell cell) {
+    const bool turned = l.picture == Picture::turned;
+    const int left = turned ? -(l.columns - 1) : -l.columns, right = l.columns - 1;
+    const int bottom = turned ? -(l.rows - 1) : -l.rows, top = l.rows - 1;
+    const AxisResidues across = axis_residues(l, left, right, l.offset_x);
+    const AxisResidues down = axis_residues(l, bottom, top, l.offset_y);
+    const Uint32* const palette = l.colours->cells;
+    const int modulus = l.modulus;
+    // The parity of x + y, x = px + offset_x, y = py + offset_y: picture 1 paints the odd ones.
+    const int parity = (l.offset_x % 2 + l.offset_y % 2 + 2) % 2;
+    for (int px = left; px <= right; ++px) {
+        const int sx = across.of[static_cast<std::size_t>(px - left)];
+        for (int py = bottom; py <= top; ++py) {
+            const int sy = down.of[static_cast<std::size_t>(py - bottom)];
+            if (!turned) {
+                const int k = sx + sy;
+                cell(px, py, palette[k >= modulus ? k - modulus : k]);
+            } else if (((px + py) % 2 + 2 + parity) % 2 == 1) {
+                // x + y odd: x^2 + y^2 leaves 1 mod 4, so sx + sy - 1 is 0 ... 8M - 4.
+                int k = sx + sy - 1;
+                if (k >= 4 * modulus) k -= 4 * modulus;
+                cell(px, py, palette[k / 4]);
+            }
+        }
+    }
+}
+
 void paint_frame(const PixelRows& rows, const Lattice& l) {
-    const int cx = l.centre_x, cy = l.centre_y;
+    // The bottom-left corner of lattice cell (0, 0), at place (-offset_x, -offset_y).
+    const int cx = l.centre_x - l.cell_size * l.offset_x;
+    const int cy = l.centre_y + l.cell_size * l.offset_y;
     const Uint32 ink = l.colours->black;
     if (l.picture == Picture::turned) {
         const int r = frame_cells * l.cell_size;
@@ -167,13 +221,22 @@ LatticeColours map_colours(const SDL_PixelFormat* format, const Rgb palette[], i
     return c;
 }
 
+void pick_out(LatticeColours& colours, const SDL_PixelFormat* format, int modulus, int picked) {
+    for (int k = 0; k < modulus; ++k)
+        if (k != picked) colours.cells[k] = faded(format, colours.cells[k]);
+}
+
+void make_palette(PaletteKind kind, unsigned seed, int modulus, Rgb out[]) {
+    if (kind == PaletteKind::random)
+        random_palette(seed, modulus, out);
+    else
+        for (int k = 0; k < modulus; ++k) out[k] = cyclic_colour(k, modulus);
+}
+
 LatticeColours make_colours(const SDL_PixelFormat* format, PaletteKind kind, unsigned seed,
                             int modulus) {
     Rgb rgb[max_modulus];
-    if (kind == PaletteKind::random)
-        random_palette(seed, modulus, rgb);
-    else
-        for (int k = 0; k < modulus; ++k) rgb[k] = cyclic_colour(k, modulus);
+    make_palette(kind, seed, modulus, rgb);
     return map_colours(format, rgb, modulus);
 }
 
@@ -192,6 +255,14 @@ Lattice lattice_for(int width, int height, Picture picture, int modulus, int cel
 }
 
 void paint_lattice(const PixelRows& rows, const Lattice& l) {
+    if (l.offset_x != 0 || l.offset_y != 0) {
+        const bool turned = l.picture == Picture::turned;
+        paint_cells(rows, l, l.cell_size, turned ? -(l.columns - 1) : -l.columns, l.columns - 1,
+                    turned ? -(l.rows - 1) : -l.rows, l.rows - 1,
+                    [&](auto cell) { offset_cells(l, cell); });
+        paint_frame(rows, l);
+        return;
+    }
     with_constants(l, [&](auto modulus, auto side) {
         if (l.picture == Picture::turned)
             paint_cells(rows, l, side, -(l.columns - 1), l.columns - 1, -(l.rows - 1), l.rows - 1,
@@ -211,26 +282,56 @@ void paint_shown_lattice(const PixelRows& rows, const Lattice& l) {
     if (l.picture == Picture::upright) paint_lattice(rows, l);
 }
 
-CellReading cell_under(const Lattice& l, int x, int y) {
+namespace {
+
+// What place (px, py) of `l` shows.
+CellReading reading_of(const Lattice& l, int px, int py) {
     CellReading r{};
-    r.cx = floor_div(x - l.centre_x, l.cell_size);
-    r.cy = floor_div(l.centre_y - y, l.cell_size);
+    r.cx = px + l.offset_x;
+    r.cy = py + l.offset_y;
     const long long cx = r.cx, cy = r.cy;
     if (l.picture == Picture::turned) {
-        r.painted = std::abs(r.cx) < l.columns && std::abs(r.cy) < l.rows && (r.cx + r.cy) % 2 != 0;
+        r.painted = std::abs(px) < l.columns && std::abs(py) < l.rows && (cx + cy) % 2 != 0;
         r.value = (cx * cx + cy * cy - 1) / 4;
     } else {
-        r.painted = r.cx >= -l.columns && r.cx < l.columns && r.cy >= -l.rows && r.cy < l.rows;
+        r.painted = px >= -l.columns && px < l.columns && py >= -l.rows && py < l.rows;
         r.value = cx * (cx + 1) / 2 + cy * (cy + 1) / 2;
     }
     r.residue = r.painted ? static_cast<int>(r.value % l.modulus) : 0;
     return r;
 }
 
-int period_cell_size(int width, int height, int modulus) {
-    const int period = modulus % 2 == 1 ? modulus : 2 * modulus;
+}  // namespace
+
+CellReading cell_under(const Lattice& l, int x, int y) {
+    return reading_of(l, floor_div(x - l.centre_x, l.cell_size),
+                      floor_div(l.centre_y - y, l.cell_size));
+}
+
+std::string lattice_numbers(const Lattice& l) {
+    const bool turned = l.picture == Picture::turned;
+    const int left = turned ? -(l.columns - 1) : -l.columns;
+    const int bottom = turned ? -(l.rows - 1) : -l.rows;
+    std::string csv = "x,y,value,residue\n";
+    for (int py = l.rows - 1; py >= bottom; --py) {
+        for (int px = left; px < l.columns; ++px) {
+            const CellReading r = reading_of(l, px, py);
+            if (!r.painted) continue;
+            csv += std::to_string(r.cx) + ',' + std::to_string(r.cy) + ',' +
+                   std::to_string(r.value) + ',' + std::to_string(r.residue) + '\n';
+        }
+    }
+    return csv;
+}
+
+int period_of(Picture picture, int modulus) {
+    return picture == Picture::upright && modulus % 2 == 1 ? modulus : 2 * modulus;
+}
+
+int period_cell_size(int width, int height, Picture picture, int modulus) {
+    const int period = period_of(picture, modulus);
     for (int c = max_cell_size; c > min_cell_size; --c) {
-        const Lattice l = lattice_for(width, height, Picture::upright, modulus, c, nullptr);
+        const Lattice l = lattice_for(width, height, picture, modulus, c, nullptr);
         if (2 * l.columns >= period && 2 * l.rows >= period) return c;
     }
     return min_cell_size;

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "canvas.h"
 
 namespace trisum {
@@ -61,13 +63,24 @@ Rgb cyclic_colour(int k, int modulus);
 /// White, black and `palette`'s first `modulus` colours, mapped with `format`.
 LatticeColours map_colours(const SDL_PixelFormat* format, const Rgb palette[], int modulus);
 
+/// The palette of `kind` for `modulus` residues into out[0] ... out[modulus - 1].
+void make_palette(PaletteKind kind, unsigned seed, int modulus, Rgb out[]);
+
 /// White, black and the palette for `modulus` residues, mapped with `format`.
 LatticeColours make_colours(const SDL_PixelFormat* format, PaletteKind kind, unsigned seed,
                             int modulus);
 
-/// One picture. Cell (cx, cy) is the cell_size x cell_size block whose bottom-left pixel is
-/// (centre_x + cell_size * cx, centre_y - cell_size * cy): cx grows to the right, cy upwards.
-/// Each picture mirrors the quadrant 0 <= x < columns, 0 <= y < rows.
+/// Residue k's colour faded to a quarter of its strength over white, for every k but `picked`:
+/// what shows where else the picked residue occurs. The frame colours stay.
+void pick_out(LatticeColours& colours, const SDL_PixelFormat* format, int modulus, int picked);
+
+/// One picture. The place (px, py) is the cell_size x cell_size block whose bottom-left pixel is
+/// (centre_x + cell_size * px, centre_y - cell_size * py): px grows to the right, py upwards.
+/// It shows lattice cell (px + offset_x, py + offset_y); the frame is drawn about the corner of
+/// lattice cell (0, 0). Which places are painted does not depend on the offset: picture 1 those
+/// with |px| < columns, |py| < rows, picture 2 those with -columns <= px < columns,
+/// -rows <= py < rows. Without an offset each picture mirrors the quadrant 0 <= x < columns,
+/// 0 <= y < rows.
 struct Lattice {
     Picture picture;  // turned: cells with odd cx + cy by (cx^2 + cy^2 - 1) / 4, and a diamond;
                       // upright: every cell by T(cx) + T(cy), and a square
@@ -76,6 +89,7 @@ struct Lattice {
     int cell_size;
     int centre_x, centre_y;
     int columns, rows;
+    int offset_x = 0, offset_y = 0;  // the lattice cell at place (0, 0)
 };
 
 /// The picture as laid out on a width x height surface: centred, with a margin of at least 50
@@ -84,7 +98,8 @@ struct Lattice {
 Lattice lattice_for(int width, int height, Picture picture, int modulus, int cell_size,
                     const LatticeColours* colours);
 
-/// Screen x of the left column and y of the top row of cell (cx, cy).
+/// Screen x of the left column and y of the top row of place (cx, cy) (lattice cell (cx, cy)
+/// where there is no offset).
 inline int cell_left(const Lattice& l, int cx) { return l.centre_x + l.cell_size * cx; }
 inline int cell_top(const Lattice& l, int cy) {
     return l.centre_y - l.cell_size * cy - (l.cell_size - 1);
@@ -96,18 +111,19 @@ inline void plot_cell(const PixelRows& rows, const Lattice& l, int cx, int cy, U
 }
 
 /// The picture's cells and then its frame, over what `rows` holds; nothing off the surface is
-/// touched. Picture 1 paints the cells with odd cx + cy, |cx| < columns, |cy| < rows, and a
-/// diamond with vertices 25 cells from the centre; picture 2 every cell with
-/// -columns <= cx < columns, -rows <= cy < rows, and a square of side 2 * (87 * cell / 7) + 1.
+/// touched. Picture 1 paints the places whose lattice cell (x, y) has x + y odd, by
+/// (x^2 + y^2 - 1) / 4, and a diamond with vertices 25 cells from the corner of cell (0, 0);
+/// picture 2 every place, by T(x) + T(y), and a square of side 2 * (87 * cell / 7) + 1 about
+/// that corner.
 void paint_lattice(const PixelRows& rows, const Lattice& l);
 
 /// The picture as the window shows it: white, then picture 1, then for picture 2 that picture
 /// over picture 1.
 void paint_shown_lattice(const PixelRows& rows, const Lattice& l);
 
-/// What the cell under pixel (x, y) shows: its indices, whether the picture paints it, the value
-/// it is coloured by ((cx^2 + cy^2 - 1) / 4 in picture 1, T(cx) + T(cy) in picture 2) and that
-/// value's residue.
+/// What the cell under pixel (x, y) shows: its lattice indices (offset included), whether the
+/// picture paints it, the value it is coloured by ((cx^2 + cy^2 - 1) / 4 in picture 1, T(cx) +
+/// T(cy) in picture 2) and that value's residue.
 struct CellReading {
     int cx, cy;
     bool painted;
@@ -116,8 +132,20 @@ struct CellReading {
 };
 CellReading cell_under(const Lattice& l, int x, int y);
 
-/// The largest cell size (at least 1) at which a width x height lattice still holds a whole
-/// period of the pattern in each direction: M cells for odd M, 2M for even M.
-int period_cell_size(int width, int height, int modulus);
+/// The period of `picture`'s colours in cells along each axis: 2M in picture 1 (the turned
+/// lattice repeats after 2M cells along an axis for every M), M for odd M and 2M for even M in
+/// picture 2.
+int period_of(Picture picture, int modulus);
+
+/// The largest cell size (1 ... max_cell_size) at which the places of a width x height lattice
+/// hold a whole period of `picture` in each direction: 2 floor((W/2 - 50) / C) >= P and
+/// 2 floor((H/2 - 20) / C) >= P; 1 where none does.
+int period_cell_size(int width, int height, Picture picture, int modulus);
+
+/// The numbers behind what the window shows of `l` as CSV: "x,y,value,residue", then one line
+/// for each painted place of `l.picture` (in picture 2 its own cells, which cover every cell of
+/// picture 1 beneath them), top row first, left to right: the lattice cell, its value and the
+/// value's residue. Every line ends in a newline.
+std::string lattice_numbers(const Lattice& l);
 
 }  // namespace trisum

@@ -120,14 +120,30 @@ int picture2_index(int cx, int cy, int modulus) {
     return static_cast<int>((tri(cx) + tri(cy)) % modulus);
 }
 
+std::uint32_t faded(std::uint32_t colour) {
+    std::uint32_t out = 0;
+    for (int shift : {16, 8, 0}) out |= (3 * 255 + (colour >> shift & 0xff)) / 4 << shift;
+    return out;
+}
+
 Frame trisum_picture(int picture, const Palette& palette, const Layout& layout) {
+    return trisum_picture(picture, palette, layout, {});
+}
+
+Frame trisum_picture(int picture, const Palette& palette, const Layout& layout, const Explored& e) {
     const int modulus = static_cast<int>(palette.size());
     const int rx = layout.reach_x(), ry = layout.reach_y();
-    const int x0 = layout.centre_x(), y0 = layout.centre_y();
+    // The corner of lattice cell (0, 0), at the place (-dx, -dy).
+    const int x0 = layout.centre_x() - layout.cell * e.dx;
+    const int y0 = layout.centre_y() + layout.cell * e.dy;
+    const auto colour = [&](int index) {
+        return e.picked < 0 || index == e.picked ? palette[index] : faded(palette[index]);
+    };
     Frame f = filled(white, layout.width, layout.height);
-    paint_cells(f, layout, [&](int cx, int cy, std::uint32_t& c) {
-        if (std::abs(cx) >= rx || std::abs(cy) >= ry || (cx + cy) % 2 == 0) return false;
-        c = palette[picture1_index(cx, cy, modulus)];
+    paint_cells(f, layout, [&](int px, int py, std::uint32_t& c) {
+        const long long x = px + e.dx, y = py + e.dy;
+        if (std::abs(px) >= rx || std::abs(py) >= ry || (x + y) % 2 == 0) return false;
+        c = colour(static_cast<int>((x * x + y * y - 1) / 4 % modulus));
         return true;
     });
     const int r = 25 * layout.cell;
@@ -138,9 +154,9 @@ Frame trisum_picture(int picture, const Palette& palette, const Layout& layout) 
                                   {x0 - r, y0, x0, y0 + r}}),
                   black);
     if (picture == 1) return f;
-    paint_cells(f, layout, [&](int cx, int cy, std::uint32_t& c) {
-        if (cx < -rx || cx >= rx || cy < -ry || cy >= ry) return false;
-        c = palette[picture2_index(cx, cy, modulus)];
+    paint_cells(f, layout, [&](int px, int py, std::uint32_t& c) {
+        if (px < -rx || px >= rx || py < -ry || py >= ry) return false;
+        c = colour(static_cast<int>((tri(px + e.dx) + tri(py + e.dy)) % modulus));
         return true;
     });
     const int h = 87 * layout.cell / 7;
@@ -186,6 +202,19 @@ Frame trigrid_final(int modulus, int cell, int width, int height) {
     Frame f = trigrid_first(modulus, cell, width, height);
     paint_grid(f, modulus, cell, modulus * cell + 20, 10,
                [](int k) { return k % 2 ? white : black; });
+    return f;
+}
+
+Frame trigrid_explored(int modulus, int cell, int width, int height, int left, int top,
+                       int picked) {
+    const auto colour = [picked](int k, std::uint32_t c) {
+        return picked < 0 || k == picked ? c : faded(c);
+    };
+    Frame f = filled(white, width, height);
+    paint_grid(f, modulus, cell, left, top,
+               [&](int k) { return colour(k, grey(k * 255 / (modulus - 1))); });
+    paint_grid(f, modulus, cell, left + modulus * cell + 10, top,
+               [&](int k) { return colour(k, k % 2 ? white : black); });
     return f;
 }
 

@@ -96,6 +96,23 @@ Frame trisum_picture2(const Palette& palette);
 /// side floor(87 * cell / 7)), all clipped to the frame.
 Frame trisum_picture(int picture, const Palette& palette, const Layout& layout);
 
+/// What explore mode changes in a picture: the offset (the lattice cell shown at the place of
+/// cell (0, 0)) and the residue picked out (-1 for none).
+struct Explored {
+    int dx = 0, dy = 0;
+    int picked = -1;
+};
+
+/// A colour at a quarter of its strength over white: (3 * 255 + c) / 4 for each channel.
+std::uint32_t faded(std::uint32_t colour);
+
+/// trisum_picture as explore mode shows it: the places painted stay those of the layout, each
+/// showing the lattice cell (cx + dx, cy + dy) (picture 1: painted where that cell's sum is
+/// odd); the diamond and the square about the corner of lattice cell (0, 0); the cells of every
+/// residue but the picked one faded.
+Frame trisum_picture(int picture, const Palette& palette, const Layout& layout,
+                     const Explored& explored);
+
 // ---- trigrid_view ------------------------------------------------------------------------
 
 constexpr int grid_cells = 191;  // cells along each side, also the modulus, by default
@@ -114,6 +131,10 @@ Frame trigrid_first(int modulus = grid_cells, int cell = 2,  // the grey grid al
                     int width = frame_width, int height = frame_height);
 Frame trigrid_final(int modulus = grid_cells, int cell = 2,  // both grids
                     int width = frame_width, int height = frame_height);
+
+/// trigrid_final with the grey grid's corner at (left, top) (the parity grid at
+/// (left + MC + 10, top)) and the cells of every residue but `picked` faded (none for -1).
+Frame trigrid_explored(int modulus, int cell, int width, int height, int left, int top, int picked);
 
 // ---- Offscreen surfaces ------------------------------------------------------------------
 

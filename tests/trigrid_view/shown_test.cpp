@@ -19,7 +19,9 @@ TEST(Explore, KeysChangeWhatIsShown) {
         bool changed;
     };
     const Step steps[] = {
-        {"Up at the top", {191, 2}, Command::modulus_up, {191, 2}, false},
+        {"Up at the top", {1000, 2}, Command::modulus_up, {1000, 2}, false},
+        {"Up from the default, past the old top", {191, 2}, Command::modulus_up, {192, 2}, true},
+        {"Page Up near the top", {995, 2}, Command::modulus_up_10, {1000, 2}, true},
         {"Down", {191, 2}, Command::modulus_down, {190, 2}, true},
         {"Page Down", {191, 2}, Command::modulus_down_10, {181, 2}, true},
         {"Page Down near the bottom", {9, 2}, Command::modulus_down_10, {2, 2}, true},
@@ -79,8 +81,8 @@ TEST(Explore, TitleSaysWhatIsShownAndWhatIsUnderThePointer) {
 }
 
 TEST(Explore, FileNameSaysWhatIsShown) {
-    EXPECT_EQ(file_name_of({191, 2}), "trigrid_view-m191-c2.png");
-    EXPECT_EQ(file_name_of({7, 55}), "trigrid_view-m7-c55.png");
+    EXPECT_EQ(file_name_of({191, 2}, 800, 600), "trigrid_view-m191-c2");
+    EXPECT_EQ(file_name_of({7, 55}, 800, 600), "trigrid_view-m7-c55");
 }
 
 }  // namespace

@@ -478,10 +478,11 @@ TEST(PeriodCellSize, IsTheLargestThatHoldsAPeriod) {
         int expected = 1;
         for (int c = 1; c <= max_cell_size; ++c)
             if (2 * (350 / c) >= period && 2 * (280 / c) >= period) expected = c;
-        EXPECT_EQ(period_cell_size(width, height, modulus), expected) << "mod " << modulus;
+        EXPECT_EQ(period_cell_size(width, height, Picture::upright, modulus), expected)
+            << "mod " << modulus;
     }
     // Mod 25 at cells of 21: 26 rows of cells hold the period of 25; at 22 only 24 do.
-    EXPECT_EQ(period_cell_size(width, height, 25), 21);
+    EXPECT_EQ(period_cell_size(width, height, Picture::upright, 25), 21);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ const Step steps[] = {
     {"f for mod 25 at 800 x 600",
      start,
      Command::fit,
-     {Picture::turned, 25, 42, PaletteKind::random, 21},
+     {Picture::turned, 25, 42, PaletteKind::random, 11},
      true},
     {"Tab",
      start,
@@ -143,9 +143,9 @@ TEST(Explore, TitleSaysWhatIsShownAndWhatIsUnderThePointer) {
 }
 
 TEST(Explore, FileNameSaysWhatIsShown) {
-    EXPECT_EQ(file_name_of(start), "trisum_view-1-m25-s42-c7.png");
-    EXPECT_EQ(file_name_of({Picture::upright, 250, 4294967295u, PaletteKind::cyclic, 60}),
-              "trisum_view-2-m250-s4294967295-c60-cyclic.png");
+    EXPECT_EQ(file_name_of(start, 800, 600), "trisum_view-1-m25-s42-c7");
+    EXPECT_EQ(file_name_of({Picture::upright, 250, 4294967295u, PaletteKind::cyclic, 60}, 800, 600),
+              "trisum_view-2-m250-c60-cyclic");
 }
 
 }  // namespace

@@ -18,20 +18,26 @@ namespace {
 
 // The same names, each viewer's own values.
 static_assert(trisum::default_modulus == 25 && trigrid::default_modulus == 191);
-static_assert(trisum::max_modulus == 250 && trigrid::max_modulus == 191);
+static_assert(trisum::max_modulus == 250 && trigrid::max_modulus == 1000);
 static_assert(trisum::default_cell_size == 7 && trigrid::default_cell_size == 2);
 static_assert(trisum::max_cell_size == 60 && trigrid::max_cell_size == 100);
 static_assert(trisum::min_modulus == 2 && trigrid::min_modulus == 2);
 
 TEST(BothViewers, EachTitlesAndNamesWhatItShows) {
     const viewer::Settings<trisum::Shown> lattice{
-        {trisum::Picture::upright, 25, 42, trisum::PaletteKind::random, 7}, nullptr, false};
-    const viewer::Settings<trigrid::ShownGrids> grids{{191, 2}, nullptr, true};
+        {trisum::Picture::upright, 25, 42, trisum::PaletteKind::random, 7}, nullptr, false, false};
+    const viewer::Settings<trigrid::ShownGrids> grids{{191, 2}, nullptr, true, false};
     EXPECT_EQ(title_of(lattice.shown, 800, 600, nullptr),
               "trisum_view: picture 2, mod 25, seed 42, cell 7");
     EXPECT_EQ(title_of(grids.shown, nullptr), "trigrid_view: mod 191, cell 2");
-    EXPECT_EQ(file_name_of(lattice.shown), "trisum_view-2-m25-s42-c7.png");
-    EXPECT_EQ(file_name_of(grids.shown), "trigrid_view-m191-c2.png");
+    EXPECT_EQ(file_name_of(lattice.shown, 800, 600), "trisum_view-2-m25-s42-c7");
+    EXPECT_EQ(file_name_of(grids.shown, 800, 600), "trigrid_view-m191-c2");
+    // Each explore::Picture is its own viewer's.
+    const trisum::ExplorePicture trisum_picture(lattice.shown);
+    const trigrid::ExplorePicture trigrid_picture(grids.shown);
+    const explore::Picture* const pictures[] = {&trisum_picture, &trigrid_picture};
+    EXPECT_EQ(pictures[0]->file_name(800, 600), "trisum_view-2-m25-s42-c7");
+    EXPECT_EQ(pictures[1]->file_name(800, 600), "trigrid_view-m191-c2");
 }
 
 TEST(BothViewers, EachPaintsItsOwnIcon) {
