@@ -20,11 +20,12 @@ constexpr int window_height = 600;
 /// must fail); open_screen does it too.
 void open_standard_descriptors();
 
-/// Opens the window_width x window_height x 32 window `screen` titled `program_name`, centred
-/// unless the user placed it, with make_icon()'s icon (new sizes through next_input if resizable).
-/// On failure prints "<program_name>: <why>" on standard error, shuts SDL down, returns false.
+/// Opens the window_width x (window_height + extra_height) x 32 window `screen` titled
+/// `program_name`, centred unless the user placed it, with make_icon()'s icon (new sizes through
+/// next_input if resizable). On failure prints "<program_name>: <why>" on standard error, shuts
+/// SDL down, returns false.
 bool open_screen(const char* program_name, SDL_Surface* (*make_icon)() = nullptr,
-                 bool resizable = false);
+                 bool resizable = false, int extra_height = 0);
 
 /// Shuts SDL down, which closes the window: the program's last step, never run at exit (on a
 /// lost display SDL's shutdown would wait forever on the dead connection).
@@ -83,17 +84,29 @@ struct Input {
         key,           ///< a key that would answer wait_key_or_quit: `keysym`
         quit,          ///< a quit request (the close button), or SDL failed while waiting
         resize,        ///< the window was resized to `x` x `y`
-        pointer,       ///< the pointer moved to (`x`, `y`) inside the window
+        pointer,       ///< the pointer moved to (`x`, `y`) inside the window, buttons held or not
         pointer_gone,  ///< the pointer left the window
+        key_up,        ///< the release of a key reported as `key` (of no other): `keysym`
+        press,         ///< mouse `button` (SDL's number, 1 the left) went down at (`x`, `y`)
+        release,       ///< mouse `button` came up at (`x`, `y`)
+        wheel,         ///< a wheel step at (`x`, `y`): `button` +1 up (SDL's 4), -1 down (5)
+        timeout,       ///< nothing came within next_input's timeout
     } kind;
     SDL_keysym keysym;
     int x, y;
+    int button;
 };
 
-/// Sleeps until the next Input, dropping what wait_key_or_quit drops and presenting `screen`
-/// again when the window has lost its contents. Of pointer motions queued one after another only
-/// the last is reported.
-Input next_input();
+/// Sleeps until the next Input, dropping what wait_key_or_quit drops besides key releases and
+/// mouse buttons, and presenting `screen` again when the window has lost its contents. Of pointer
+/// motions queued one after another only the last is reported. With `timeout_ms` >= 0, sleeps at
+/// most that long (0: takes only what is queued) and then returns {Input::timeout}; -1 waits for
+/// ever, with no wake-ups of its own.
+Input next_input(int timeout_ms = -1);
+
+/// Milliseconds from a steady clock that starts with SDL (SDL_GetTicks), for timing held keys
+/// and steps against next_input's timeouts.
+Uint32 ticks();
 
 /// Where the pointer is now, asked of the window system instead of read from SDL's events: for a
 /// window just resized, whose pointer events still queued were placed against its old size (SDL

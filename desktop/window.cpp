@@ -25,17 +25,46 @@ Uint32 video_flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::optional<SDL_Event> held;
 
-// The next event; on X11 the process sleeps on the display connection in between (SDL 1.2's
-// SDL_WaitEvent wakes every 10 ms to look). False if SDL reports an error while waiting.
-bool next_event(SDL_Event& event) {
+// How often a wait with a timeout looks at SDL's queue where it has nothing to sleep on.
+constexpr int look_every_ms = 10;
+
+// The time left until `deadline` (of SDL_GetTicks), 0 once it has passed; differences of the
+// wrapping counter stay right across its wrap.
+int time_left(Uint32 deadline) {
+    const auto left = static_cast<Sint32>(deadline - SDL_GetTicks());
+    return left > 0 ? left : 0;
+}
+
+enum class Next { event, timed_out, failed };
+
+// The next event, before `deadline` unless `forever`; on X11 the process sleeps on the display
+// connection in between (SDL 1.2's SDL_WaitEvent wakes every 10 ms to look). Failed if SDL
+// reports an error while waiting.
+Next next_event(SDL_Event& event, bool forever, Uint32 deadline) {
     if (held) {
         event = *held;
         held.reset();
-        return true;
+        return Next::event;
     }
-    while (!SDL_PollEvent(&event))
-        if (!window_system::sleep_until_input()) return SDL_WaitEvent(&event) == 1;
-    return true;
+    bool last_look = false;  // the time is up: one more look at the queue, then no more
+    for (;;) {
+        if (SDL_PollEvent(&event)) return Next::event;
+        if (last_look) return Next::timed_out;
+        // A wake-up may come early (a signal, traffic that brings no event): the loop sleeps
+        // again for what is left.
+        const int left = forever ? -1 : time_left(deadline);
+        switch (window_system::sleep_until_input(left)) {
+            case window_system::Woke::input: break;
+            case window_system::Woke::timed_out: last_look = true; break;
+            case window_system::Woke::unavailable:
+                if (forever) return SDL_WaitEvent(&event) == 1 ? Next::event : Next::failed;
+                if (left == 0)
+                    last_look = true;
+                else
+                    SDL_Delay(static_cast<Uint32>(std::min(left, look_every_ms)));
+                break;
+        }
+    }
 }
 
 // The last of the pointer motions queued right behind `event`, itself one: a motion after an
@@ -78,6 +107,74 @@ void drop_queued(Mask... mask) {
     }
 }
 
+// The keys whose presses next_input reported and whose releases it has not: only those get
+// a key_up, so a program sees every press it was told of end, and no other.
+class KeysDown {
+public:
+    void add(const SDL_keysym& key) {
+        if (find(key) == count_ && count_ < capacity) keys_[count_++] = key;
+    }
+    // Whether `key` was down; it is not any more.
+    bool remove(const SDL_keysym& key) {
+        const int i = find(key);
+        if (i == count_) return false;
+        keys_[i] = keys_[--count_];
+        return true;
+    }
+    // After `releasing` was set (the window lost the keyboard): one of the keys still down,
+    // released, until none is left.
+    bool take_released(SDL_keysym& key) {
+        if (!releasing) return false;
+        if (count_ == 0) {
+            releasing = false;
+            return false;
+        }
+        key = keys_[--count_];
+        return true;
+    }
+    void clear() {
+        count_ = 0;
+        releasing = false;
+    }
+
+    bool releasing = false;
+
+private:
+    // A release names its key as the press did; keys SDL has no name for only by the window
+    // system's code.
+    int find(const SDL_keysym& key) const {
+        int i = 0;
+        while (i < count_ && (keys_[i].sym != key.sym ||
+                              (key.sym == SDLK_UNKNOWN && keys_[i].scancode != key.scancode)))
+            ++i;
+        return i;
+    }
+
+    static constexpr int capacity = 32;  // more keys than hands hold down at once
+    SDL_keysym keys_[capacity] = {};
+    int count_ = 0;
+};
+
+// The waits read SDL's one process-wide queue.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+KeysDown keys_down;
+
+// SDL 1.2 reports each step of the wheel as a press and a release of button 4 (up) or 5
+// (down), of which the press is the step. A web page's SDL does so too, though its headers no
+// longer name the two buttons.
+constexpr int wheel_up_button = 4;
+constexpr int wheel_down_button = 5;
+
+std::optional<Input> button_input(const SDL_MouseButtonEvent& button) {
+    const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    if (button.button == wheel_up_button || button.button == wheel_down_button) {
+        if (!down) return std::nullopt;
+        return Input{
+            Input::wheel, {}, button.x, button.y, button.button == wheel_up_button ? 1 : -1};
+    }
+    return Input{down ? Input::press : Input::release, {}, button.x, button.y, button.button};
+}
+
 }  // namespace
 
 bool is_modifier_key(SDLKey key) {
@@ -91,16 +188,33 @@ bool is_modifier_key(SDLKey key) {
     return std::find(std::begin(lone_keys), std::end(lone_keys), key) != std::end(lone_keys);
 }
 
-Input next_input() {
+Input next_input(int timeout_ms) {
+    const bool forever = timeout_ms < 0;
+    const Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(forever ? 0 : timeout_ms);
     SDL_Event event;
-    while (next_event(event)) {
+    for (;;) {
+        SDL_keysym released{};
+        if (keys_down.take_released(released)) return {Input::key_up, released, 0, 0, 0};
+        switch (next_event(event, forever, deadline)) {
+            case Next::event: break;
+            case Next::timed_out: return {Input::timeout, {}, 0, 0, 0};
+            // An error leaves no event to look at: stop waiting.
+            case Next::failed: return {Input::quit, {}, 0, 0, 0};
+        }
         switch (event.type) {
             case SDL_KEYDOWN:
                 // A window manager's shortcut (Alt-Tab, Alt+F4) begins with a modifier that
                 // reaches the window first; only the key that follows is the user's.
-                if (answers_wait(event.key.keysym)) return {Input::key, event.key.keysym, 0, 0};
+                if (answers_wait(event.key.keysym)) {
+                    keys_down.add(event.key.keysym);
+                    return {Input::key, event.key.keysym, 0, 0, 0};
+                }
                 break;
-            case SDL_QUIT: return {Input::quit, {}, 0, 0};
+            case SDL_KEYUP:
+                if (keys_down.remove(event.key.keysym))
+                    return {Input::key_up, event.key.keysym, 0, 0, 0};
+                break;
+            case SDL_QUIT: return {Input::quit, {}, 0, 0, 0};
             case SDL_VIDEOEXPOSE:
                 // The window lost its contents (covered, or unmapped and mapped again); the
                 // surface still holds the picture last presented.
@@ -108,18 +222,27 @@ Input next_input() {
                 break;
             case SDL_VIDEORESIZE:
                 take_latest(event, SDL_VIDEORESIZEMASK);
-                return {Input::resize, {}, event.resize.w, event.resize.h};
+                return {Input::resize, {}, event.resize.w, event.resize.h, 0};
             case SDL_MOUSEMOTION:
                 take_last_motion(event);
-                return {Input::pointer, {}, event.motion.x, event.motion.y};
+                return {Input::pointer, {}, event.motion.x, event.motion.y, 0};
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (const std::optional<Input> input = button_input(event.button)) return *input;
+                break;
             case SDL_ACTIVEEVENT:
+                // Keys released in another window send this one no releases: whatever is still
+                // down counts as released as the focus goes.
+                if ((event.active.state & SDL_APPINPUTFOCUS) && event.active.gain == 0)
+                    keys_down.releasing = true;
                 if ((event.active.state & SDL_APPMOUSEFOCUS) && event.active.gain == 0)
-                    return {Input::pointer_gone, {}, 0, 0};
+                    return {Input::pointer_gone, {}, 0, 0, 0};
                 break;
         }
     }
-    return {Input::quit, {}, 0, 0};  // an error leaves no event to look at: stop waiting
 }
+
+Uint32 ticks() { return SDL_GetTicks(); }
 
 std::optional<Input> pointer_now() {
     int x = 0, y = 0;
@@ -128,11 +251,21 @@ std::optional<Input> pointer_now() {
     if (place == window_system::PointerPlace::unknown) return std::nullopt;
     // Older than the answer: what they say is past. Nothing has read more events off the
     // window system since it answered, so none newer goes.
-    if (held && held->type == SDL_ACTIVEEVENT) held.reset();
+    // The keyboard's going, among them, is not past: it still releases the keys held.
+    const auto drop = [](const SDL_Event& active) {
+        if ((active.active.state & SDL_APPINPUTFOCUS) && active.active.gain == 0)
+            keys_down.releasing = true;
+    };
+    if (held && held->type == SDL_ACTIVEEVENT) {
+        drop(*held);
+        held.reset();
+    }
     drop_queued(SDL_MOUSEMOTIONMASK);
-    drop_queued(SDL_ACTIVEEVENTMASK);
-    if (place == window_system::PointerPlace::outside) return Input{Input::pointer_gone, {}, 0, 0};
-    return Input{Input::pointer, {}, x, y};
+    SDL_Event active;
+    while (SDL_PeepEvents(&active, 1, SDL_GETEVENT, SDL_ACTIVEEVENTMASK) == 1) drop(active);
+    if (place == window_system::PointerPlace::outside)
+        return Input{Input::pointer_gone, {}, 0, 0, 0};
+    return Input{Input::pointer, {}, x, y, 0};
 }
 
 void wait_key_or_quit() {
@@ -216,22 +349,23 @@ std::string set_video_mode_message() {
 // The window is centred on the screen; on a screen smaller than it, centring would put its
 // title bar off the top, so the top-left corner goes on the screen instead. A user's own
 // position wins.
-void place_window() {
+void place_window(int width, int height) {
     if (std::getenv("SDL_VIDEO_WINDOW_POS") || std::getenv("SDL_VIDEO_CENTERED")) return;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (info == nullptr || info->current_w <= 0 || info->current_h <= 0 ||
-        (info->current_w >= window_width && info->current_h >= window_height)) {
+        (info->current_w >= width && info->current_h >= height)) {
         centre_new_window();
         return;
     }
-    const int x = std::max(0, (info->current_w - window_width) / 2);
-    const int y = std::max(0, (info->current_h - window_height) / 2);
+    const int x = std::max(0, (info->current_w - width) / 2);
+    const int y = std::max(0, (info->current_h - height) / 2);
     set_environment_default("SDL_VIDEO_WINDOW_POS",
                             (std::to_string(x) + "," + std::to_string(y)).c_str());
 }
 
 // Opens the window; on failure, the reason for the one line to print.
-bool open_video(const char* program_name, SDL_Surface* (*make_icon)(), std::string& failure) {
+bool open_video(const char* program_name, SDL_Surface* (*make_icon)(), int height,
+                std::string& failure) {
     if (init_video() != 0) {
         failure = init_video_message();
         return false;
@@ -250,8 +384,8 @@ bool open_video(const char* program_name, SDL_Surface* (*make_icon)(), std::stri
     SDL_Surface* icon =
         make_icon != nullptr && window_system::shows_window_icon() ? make_icon() : nullptr;
     if (icon != nullptr) set_window_icon(icon);
-    place_window();
-    screen = SDL_SetVideoMode(window_width, window_height, 32, video_flags);
+    place_window(window_width, height);
+    screen = SDL_SetVideoMode(window_width, height, 32, video_flags);
     SDL_FreeSurface(icon);
     if (screen == nullptr) {
         failure = set_video_mode_message();
@@ -266,11 +400,13 @@ bool open_video(const char* program_name, SDL_Surface* (*make_icon)(), std::stri
 // A place the user gives SDL (SDL_VIDEO_WINDOW_POS, SDL_VIDEO_CENTERED) wins over the centre;
 // Ctrl+C and the other stop signals keep ending the program at once (start_video); a failure
 // leaves nothing drawn.
-bool open_screen(const char* program_name, SDL_Surface* (*make_icon)(), bool resizable) {
+bool open_screen(const char* program_name, SDL_Surface* (*make_icon)(), bool resizable,
+                 int extra_height) {
     open_standard_descriptors();
     video_flags = SDL_HWSURFACE | SDL_DOUBLEBUF | (resizable ? SDL_RESIZABLE : 0);
     std::string failure;
-    const bool opened = start_video([&] { return open_video(program_name, make_icon, failure); });
+    const bool opened = start_video(
+        [&] { return open_video(program_name, make_icon, window_height + extra_height, failure); });
     if (!opened) {
         // Said first, and with the stop signals free again: should SDL's shutdown hang on a
         // broken display, the user has the reason and can still stop the program.
@@ -284,6 +420,7 @@ bool open_screen(const char* program_name, SDL_Surface* (*make_icon)(), bool res
 
 void close_screen() {
     held.reset();
+    keys_down.clear();
     window_system::detach();
     SDL_Quit();
     release_window_icon();

@@ -17,10 +17,15 @@ void attach(const char* program_name);
 /// Forgets the connection; the next call to attach() starts afresh.
 void detach();
 
+enum class Woke {
+    input,        ///< something came to read, or the sleep was cut short: look again
+    timed_out,    ///< the timeout passed with nothing to read
+    unavailable,  ///< nothing to sleep on, or the connection failed: the caller sleeps SDL's way
+};
 /// Blocks until the display connection has something to read (in a page: until the page's next
-/// event). False where there is nothing to sleep on (the caller then waits with SDL_WaitEvent)
-/// or the connection failed.
-bool sleep_until_input();
+/// event), or for at most `timeout_ms` ms unless that is -1. In a page even a timeout of 0
+/// hands the browser the events it holds.
+Woke sleep_until_input(int timeout_ms);
 
 enum class KeyKind {
     answer,   ///< a key that ends a wait

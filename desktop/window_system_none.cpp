@@ -5,7 +5,7 @@ namespace window_system {
 
 void attach(const char*) {}
 void detach() {}
-bool sleep_until_input() { return false; }
+Woke sleep_until_input(int) { return Woke::unavailable; }
 KeyKind classify_key_press(const SDL_keysym&) { return KeyKind::unknown; }
 // SDL 1.2 itself places each pointer event against the window as it is when the event comes,
 // and there is no window system here to ask beyond SDL.

@@ -69,10 +69,25 @@ EM_JS(void, watch_page, (int resizable), {
     }
 });
 
-EM_ASYNC_JS(void, sleep_until_page_event, (), {
+// 1 when the page's next event came, 0 when `timeout_ms` (unless -1) passed first: a timer
+// races the wake-up, and whichever comes first stops the other.
+EM_ASYNC_JS(int, sleep_until_page_event, (int timeout_ms), {
     var page = Module['suite_page'];
     if (page.waits++ == 0) page.first_wait = performance.now();
-    await new Promise(function(resolve) { page.wake = resolve; });
+    return await new Promise(function(resolve) {
+        var timer = null;
+        page.wake = function() {
+            if (timer != = null) clearTimeout(timer);
+            resolve(1);
+        };
+        if (timeout_ms >= 0)
+            timer = setTimeout(
+                function() {
+                    page.wake = null;
+                    resolve(0);
+                },
+                timeout_ms);
+    });
 });
 
 EM_JS(int, take_pointer_left, (), {
@@ -127,16 +142,17 @@ void attach(const char*) {
 
 void detach() {}
 
-bool sleep_until_input() {
-    sleep_until_page_event();
+Woke sleep_until_input(int timeout_ms) {
+    const bool woke = sleep_until_page_event(timeout_ms) != 0;
     if (take_pointer_left()) {
         SDL_Event left{};
         left.type = SDL_ACTIVEEVENT;
         left.active.gain = 0;
         left.active.state = SDL_APPMOUSEFOCUS;
         SDL_PushEvent(&left);
+        return Woke::input;
     }
-    return true;
+    return woke ? Woke::input : Woke::timed_out;
 }
 
 KeyKind classify_key_press(const SDL_keysym&) {
@@ -162,6 +178,6 @@ bool shows_window_icon() { return false; }
 }  // namespace window_system
 
 extern "C" int SDL_WaitEvent(SDL_Event* event) {
-    while (!SDL_PollEvent(event)) window_system::sleep_until_input();
+    while (!SDL_PollEvent(event)) window_system::sleep_until_input(-1);
     return 1;
 }

@@ -156,15 +156,17 @@ void detach() {
     held_at_start.reset();
 }
 
-bool sleep_until_input() {
-    if (display == nullptr) return false;
+Woke sleep_until_input(int timeout_ms) {
+    if (display == nullptr) return Woke::unavailable;
     // What SDL asked of the server goes out before the sleep, and events that came in with a
     // reply, already off the socket, are looked at first: the sleep would not see them.
-    if (XEventsQueued(display, QueuedAfterFlush) > 0) return true;
+    if (XEventsQueued(display, QueuedAfterFlush) > 0) return Woke::input;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    while (poll(&connection, 1, -1) < 0)
-        if (errno != EINTR) return false;
-    return true;
+    const int ready = poll(&connection, 1, timeout_ms < 0 ? -1 : timeout_ms);
+    if (ready > 0) return Woke::input;
+    if (ready == 0) return Woke::timed_out;
+    // A signal cut the sleep short: the caller looks again, then sleeps for what is left.
+    return errno == EINTR ? Woke::input : Woke::unavailable;
 }
 
 KeyKind classify_key_press(const SDL_keysym& key) {

@@ -102,6 +102,11 @@ int run(const Viewer& viewer, const char* folder) {
                 break;
             case Input::pointer: pointer = std::make_pair(input.x, input.y); break;
             case Input::pointer_gone: pointer.reset(); break;
+            case Input::key_up:
+            case Input::press:
+            case Input::release:
+            case Input::wheel:
+            case Input::timeout: break;
             case Input::key: {
                 const Command command = command_for(input.keysym);
                 if (command == Command::none) break;

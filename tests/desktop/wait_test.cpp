@@ -17,10 +17,13 @@ SDL_Event motion(int x) {
     return e;
 }
 
-SDL_Event button(int which) {
+SDL_Event button(int which, Uint8 type = SDL_MOUSEBUTTONDOWN, int x = 0, int y = 0) {
     SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
+    e.type = type;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.button = static_cast<Uint8>(which);
+    e.button.x = static_cast<Uint16>(x);
+    e.button.y = static_cast<Uint16>(y);
     return e;
 }
 
@@ -43,6 +46,14 @@ SDL_Event pointer_left() {
     e.type = SDL_ACTIVEEVENT;
     e.active.gain = 0;
     e.active.state = SDL_APPMOUSEFOCUS;
+    return e;
+}
+
+SDL_Event focus_lost() {
+    SDL_Event e{};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.gain = 0;
+    e.active.state = SDL_APPINPUTFOCUS;
     return e;
 }
 
@@ -85,7 +96,7 @@ protected:
         }
     }
     void TearDown() override {
-        SDL_Quit();
+        close_screen();  // also forgets the keys reported down
         screen = nullptr;
     }
 
@@ -158,8 +169,28 @@ std::string said(const Input& input) {
             return "resize " + std::to_string(input.x) + "x" + std::to_string(input.y);
         case Input::pointer: return "pointer " + std::to_string(input.x);
         case Input::pointer_gone: return "pointer gone";
+        case Input::key_up: return "key up " + std::to_string(input.keysym.sym);
+        case Input::press:
+        case Input::release:
+            return std::string(input.kind == Input::press ? "press " : "release ") +
+                   std::to_string(input.button) + " at " + std::to_string(input.x) + "," +
+                   std::to_string(input.y);
+        case Input::wheel:
+            return "wheel " + std::to_string(input.button) + " at " + std::to_string(input.x) +
+                   "," + std::to_string(input.y);
+        case Input::timeout: return "timeout";
     }
     return "?";
+}
+
+// Pushes `queued` and then a quit request, and returns what next_input says until that quit.
+std::vector<std::string> said_for(const std::vector<SDL_Event>& queued, std::size_t count) {
+    for (SDL_Event e : queued) EXPECT_EQ(SDL_PushEvent(&e), 0) << SDL_GetError();
+    SDL_Event q = quit();
+    EXPECT_EQ(SDL_PushEvent(&q), 0) << SDL_GetError();
+    std::vector<std::string> inputs;
+    while (inputs.size() < count + 1) inputs.push_back(said(next_input()));
+    return inputs;
 }
 
 // Of pointer motions only those one after another are merged, into the last: a motion after
@@ -181,8 +212,11 @@ TEST_F(Wait, NextInputMergesOnlyConsecutivePointerMotions) {
          {motion(1), resized(900, 650), motion(2)},
          {"pointer 1", "resize 900x650", "pointer 2"}},
         {"dropped events between",
-         {motion(1), key(SDL_KEYUP, SDLK_b), expose(), button(1), motion(2)},
+         {motion(1), key(SDL_KEYUP, SDLK_c), expose(), button(5, SDL_MOUSEBUTTONUP), motion(2)},
          {"pointer 1", "pointer 2"}},
+        {"a button pressed and released amid the motion of a drag",
+         {motion(1), button(1), motion(2), motion(3), button(1, SDL_MOUSEBUTTONUP), motion(4)},
+         {"pointer 1", "press 1 at 0,0", "pointer 3", "release 1 at 0,0", "pointer 4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,6 +230,73 @@ TEST_F(Wait, NextInputMergesOnlyConsecutivePointerMotions) {
         while (inputs.size() < expected.size()) inputs.push_back(said(next_input()));
         EXPECT_EQ(inputs, expected);
     }
+}
+
+// Buttons other than the wheel's are pressed and released where they are; each step of the
+// wheel is its button's press, the release saying nothing more. Only a key reported pressed
+// is reported released, also when the window loses the keyboard with the key still down.
+TEST_F(Wait, NextInputReportsButtonsWheelStepsAndTheReleasesOfReportedKeys) {
+    const std::string a = std::to_string(SDLK_a), b = std::to_string(SDLK_b);
+    const struct {
+        const char* what;
+        std::vector<SDL_Event> queued;  // then a quit request
+        std::vector<std::string> said;
+    } cases[] = {
+        {"left, middle and right buttons",
+         {button(1, SDL_MOUSEBUTTONDOWN, 10, 20), button(1, SDL_MOUSEBUTTONUP, 11, 21),
+          button(2, SDL_MOUSEBUTTONDOWN, 30, 40), button(3, SDL_MOUSEBUTTONDOWN, 50, 60),
+          button(3, SDL_MOUSEBUTTONUP, 50, 60), button(2, SDL_MOUSEBUTTONUP, 31, 41)},
+         {"press 1 at 10,20", "release 1 at 11,21", "press 2 at 30,40", "press 3 at 50,60",
+          "release 3 at 50,60", "release 2 at 31,41"}},
+        {"wheel steps up and down",
+         {button(4, SDL_MOUSEBUTTONDOWN, 7, 8), button(4, SDL_MOUSEBUTTONUP, 7, 8),
+          button(5, SDL_MOUSEBUTTONDOWN, 9, 10), button(5, SDL_MOUSEBUTTONUP, 9, 10)},
+         {"wheel 1 at 7,8", "wheel -1 at 9,10"}},
+        {"a key pressed and released",
+         {key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYUP, SDLK_a)},
+         {"key " + a, "key up " + a}},
+        {"releases of keys never reported pressed",
+         {key(SDL_KEYDOWN, SDLK_LSHIFT), key(SDL_KEYUP, SDLK_LSHIFT), key(SDL_KEYUP, SDLK_b)},
+         {}},
+        {"two keys held, released in the other order",
+         {key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_b), key(SDL_KEYUP, SDLK_a),
+          key(SDL_KEYUP, SDLK_b), key(SDL_KEYUP, SDLK_a)},
+         {"key " + a, "key " + b, "key up " + a, "key up " + b}},
+        {"the keyboard lost with a key down",
+         {key(SDL_KEYDOWN, SDLK_a), focus_lost(), key(SDL_KEYUP, SDLK_a)},
+         {"key " + a, "key up " + a}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        drain();
+        std::vector<std::string> expected = c.said;
+        expected.push_back("quit");
+        EXPECT_EQ(said_for(c.queued, c.said.size()), expected);
+    }
+}
+
+// With a timeout, next_input takes what is queued and otherwise says so once the time is up,
+// never before; what comes in time is reported as without one.
+TEST_F(Wait, NextInputWithATimeoutEndsAtTheFirstInputOrAfterTheTimeout) {
+    drain();
+    EXPECT_EQ(said(next_input(0)), "timeout");
+    for (const int timeout : {1, 30, 120}) {
+        SCOPED_TRACE(timeout);
+        const Uint32 start = ticks();
+        EXPECT_EQ(said(next_input(timeout)), "timeout");
+        EXPECT_GE(ticks() - start, static_cast<Uint32>(timeout));
+    }
+    // Dropped events do not end the wait, nor make it longer than its time.
+    SDL_Event queued[] = {expose(), key(SDL_KEYUP, SDLK_b), motion(6)};
+    for (SDL_Event& e : queued) ASSERT_EQ(SDL_PushEvent(&e), 0);
+    EXPECT_EQ(said(next_input(0)), "pointer 6");
+    for (SDL_Event& e : queued) ASSERT_EQ(SDL_PushEvent(&e), 0);
+    EXPECT_EQ(said(next_input(10000)), "pointer 6");
+    SDL_Event dropped[] = {expose(), key(SDL_KEYUP, SDLK_b)};
+    for (SDL_Event& e : dropped) ASSERT_EQ(SDL_PushEvent(&e), 0);
+    const Uint32 start = ticks();
+    EXPECT_EQ(said(next_input(40)), "timeout");
+    EXPECT_GE(ticks() - start, 40u);
 }
 
 // A video driver with no window system to ask: no answer, and the queued pointer events stay.
