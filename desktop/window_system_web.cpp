@@ -77,7 +77,7 @@ EM_ASYNC_JS(int, sleep_until_page_event, (int timeout_ms), {
     return await new Promise(function(resolve) {
         var timer = null;
         page.wake = function() {
-            if (timer != = null) clearTimeout(timer);
+            if (timer != null) clearTimeout(timer);
             resolve(1);
         };
         if (timeout_ms >= 0)
