@@ -147,6 +147,24 @@
   canvas.addEventListener('mousedown', function() { canvas.focus(); });
   canvas.focus();
 
+  // Explore mode times a held key's repeats itself, from its press to its release, so every
+  // release must reach it: a key let go after the focus left the canvas (the window keeps it,
+  // so SDL's own release of the keys held at a blur of the window does not come) is released
+  // when the focus goes, as SDL does for the window.
+  canvas.addEventListener('blur', function() {
+    if (typeof SDL == 'object' && SDL.receiveEvent)
+      SDL.receiveEvent({type: 'blur', preventDefault: function() {}});
+  });
+  // A wheel turned sideways only is no step: SDL would take it for a step down.
+  window.addEventListener('wheel', function(event) {
+    if (event.target === canvas && event.deltaY === 0) event.stopPropagation();
+  }, true);
+  // A drag goes on outside the canvas, as in a window that holds the pointer while a button
+  // is down: the canvas keeps the pointer's events until the release.
+  canvas.addEventListener('pointerdown', function(event) {
+    if (event.button === 0) canvas.setPointerCapture(event.pointerId);
+  });
+
   // The fields show the command line and make the next one: a field left empty is an option
   // left out.
   var form = document.getElementById('options');
