@@ -64,6 +64,16 @@ support::RunResult run_native(const std::string& program, const std::vector<std:
     return support::run_program(web::native_programs + program, options);
 }
 
+// The text file `file` the native program writes with `args`, --numbers and --save.
+std::string native_numbers(const std::string& program, std::vector<std::string> args,
+                           const std::string& file) {
+    Folder folder;
+    args.insert(args.end(), {"--numbers", "--save", folder.path});
+    const support::RunResult run = run_native(program, args);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return contents(folder.file(file));
+}
+
 // The picture the native program saves with `args` and --save: `file` of what it writes.
 pictures::Frame native_picture(const std::string& program, std::vector<std::string> args,
                                const std::string& file) {
@@ -145,6 +155,12 @@ public:
     }
 
     std::string title() { return command("title"); }
+
+    /// A command of the pointer, the wheel or the mouse's buttons, and what it led to.
+    std::string act(const std::string& text) {
+        command(text);
+        return settle();
+    }
 
     std::string text(const std::string& id) {
         Folder folder;
@@ -433,6 +449,161 @@ TEST_F(Page, TheConsolePageStaysFreeWhileAProgramRunsAndStopsIt) {
         EXPECT_EQ(browser.text("elapsed"), elapsed) << "the clock still runs";
         EXPECT_EQ(browser.text("messages"), "");
     }
+}
+
+// The number after "mod " in a viewer's title.
+int modulus_in(const std::string& title) {
+    const std::size_t at = title.find("mod ");
+    return at == std::string::npos ? -1 : std::atoi(title.c_str() + at + 4);
+}
+
+// Typed numbers and the wheel in trisum_view's page: digits and Enter set the modulus; a number
+// out of range is refused with the range shown, and Escape drops the entry with the page still
+// running; a wheel step makes the cells a pixel larger about the pointer (against the picture
+// model at the offset that keeps the cell under it), a step down smaller again; the status
+// area beside the canvas says what the title says and its legend marks the residue pointed at.
+TEST_F(Page, TrisumViewTakesTypedNumbersAndTheWheel) {
+    Browser browser;
+    browser.open("trisum_view.html?--seed=42&--explore");
+    ASSERT_EQ(browser.settle(), "-");
+    for (const char* key : {"9", "7"}) ASSERT_EQ(browser.key(key), "-") << key;
+    EXPECT_EQ(browser.text("status-entry"), "modulus: 97_");
+    EXPECT_EQ(browser.title(), "trisum_view: picture 1, mod 25, seed 42, cell 7");
+    ASSERT_EQ(browser.key("Enter"), "-");
+    const std::string shown = "trisum_view: picture 1, mod 97, seed 42, cell 7";
+    EXPECT_EQ(browser.title(), shown);
+    EXPECT_TRUE(frames_equal(
+        browser.canvas(),
+        native_picture("trisum_view", {"--seed", "42", "--modulus", "97"}, "trisum_view-1.png"),
+        "typed"));
+
+    for (const char* key : {"3", "0", "0", "Enter"}) ASSERT_EQ(browser.key(key), "-") << key;
+    const std::string refused = browser.text("status-entry");
+    EXPECT_EQ(refused.rfind("modulus: 300_", 0), 0u) << refused;
+    EXPECT_NE(refused.find("250"), std::string::npos) << refused;
+    EXPECT_EQ(browser.title(), shown);
+    ASSERT_EQ(browser.key("Escape"), "-");  // the entry goes, not the program
+    EXPECT_EQ(browser.text("status-entry").find("modulus"), std::string::npos);
+
+    ASSERT_EQ(browser.act("pointer 410 297"), "-");  // cell (1, 0), residue 0
+    const std::string readout = " | (1, 0): (1\u00b2 + 0\u00b2 - 1)/4 = 0 \u2261 0";
+    EXPECT_EQ(browser.title(), shown + readout);
+    EXPECT_EQ(browser.text("status-shown"), shown + readout);
+    EXPECT_EQ(browser.text("legend-pointed"), "0");
+
+    ASSERT_EQ(browser.act("wheel 410 297 1"), "-");
+    EXPECT_EQ(browser.title(), "trisum_view: picture 1, mod 97, seed 42, cell 8" + readout);
+    const pictures::Frame zoomed = browser.canvas();
+    const pictures::Palette palette = pictures::seeded_palette(42, 97);
+    pictures::Layout layout;
+    layout.cell = 8;
+    const pictures::Point under = pictures::cell_at(410, 297, layout);
+    const pictures::Explored explored{1 - under.first, 0 - under.second, -1};
+    EXPECT_TRUE(
+        frames_equal(zoomed, pictures::trisum_picture(1, palette, layout, explored), "wheel_up"));
+    ASSERT_EQ(browser.act("wheel 410 297 -1"), "-");
+    EXPECT_EQ(browser.title(), shown + readout);
+}
+
+// A drag, a click and `e` in trisum_view's page: `e` downloads the numbers as the native
+// --numbers writes them; a drag by whole cells shifts the lattice under the painted places
+// (the picture model with that offset) and leaves the cell pressed under the pointer; a click
+// picks out that cell's residue (the others faded, the legend marking it) and a second click
+// drops it; Home brings back the start.
+TEST_F(Page, TrisumViewDragsPicksAResidueAndDownloadsTheNumbers) {
+    Browser browser;
+    browser.open("trisum_view.html?--seed=42&--explore");
+    ASSERT_EQ(browser.settle(), "-");
+    const pictures::Palette palette = pictures::seeded_palette(42);
+    const pictures::Layout layout;
+    const pictures::Frame start = pictures::trisum_picture(1, palette, layout, {});
+
+    Folder downloads;
+    browser.command("downloads " + downloads.path);
+    ASSERT_EQ(browser.key("e"), "-");
+    const std::string csv = downloads.file("trisum_view-1-m25-s42-c7.csv");
+    browser.command("wait_file " + csv + " 30");
+    const std::string numbers = contents(csv);
+    EXPECT_EQ(numbers.substr(0, numbers.find('\n')), "x,y,value,residue");
+    EXPECT_TRUE(numbers == native_numbers("trisum_view", {"--seed", "42"}, "trisum_view-1.csv"))
+        << "the page's CSV is not the native --numbers file";
+
+    // From cell (1, 0) three cells right and two down.
+    ASSERT_EQ(browser.act("drag 410 297 431 311"), "-");
+    const pictures::Explored dragged{-3, 2, -1};
+    EXPECT_TRUE(frames_equal(browser.canvas(),
+                             pictures::trisum_picture(1, palette, layout, dragged), "dragged"));
+    const std::string title = browser.title();
+    EXPECT_NE(title.find(" | (1, 0): "), std::string::npos) << title;
+
+    ASSERT_EQ(browser.act("click_at 431 311"), "-");
+    pictures::Explored picked = dragged;
+    picked.picked = 0;
+    EXPECT_TRUE(frames_equal(browser.canvas(), pictures::trisum_picture(1, palette, layout, picked),
+                             "picked"));
+    EXPECT_EQ(browser.text("legend-picked"), "0");
+    ASSERT_EQ(browser.act("click_at 431 311"), "-");
+    EXPECT_TRUE(frames_equal(browser.canvas(),
+                             pictures::trisum_picture(1, palette, layout, dragged), "dropped"));
+    EXPECT_EQ(browser.text("legend-picked"), "");
+
+    ASSERT_EQ(browser.key("Home"), "-");
+    EXPECT_TRUE(frames_equal(browser.canvas(), start, "home"));
+}
+
+// trigrid_view's page: the keypad's digits; a drag moves both grids by the pixels dragged; a
+// click on a grey cell picks its residue in both grids and `h` drops it; a held Up steps more
+// than once and no more after its release; `a` sweeps until `a` again; `e` downloads the
+// numbers of what is shown.
+TEST_F(Page, TrigridViewTakesTheKeypadTheMouseHeldKeysAndSweeps) {
+    Browser browser;
+    browser.open("trigrid_view.html");
+    ASSERT_EQ(browser.settle(), "-");
+    for (const char* key : {"KP9", "KP7", "Enter"}) ASSERT_EQ(browser.key(key), "-") << key;
+    EXPECT_EQ(browser.title(), "trigrid_view: mod 97, cell 2");
+    EXPECT_TRUE(frames_equal(browser.canvas(),
+                             pictures::trigrid_explored(97, 2, 800, 600, 10, 10, -1), "typed"));
+
+    ASSERT_EQ(browser.act("drag 100 100 150 130"), "-");
+    EXPECT_TRUE(frames_equal(browser.canvas(),
+                             pictures::trigrid_explored(97, 2, 800, 600, 60, 40, -1), "dragged"));
+    // Grey cell (20, 30), now at (60 + 2 * 20, 40 + 2 * 30).
+    ASSERT_EQ(browser.act("click_at 100 100"), "-");
+    const int residue = pictures::grid_residue(20, 30, 97);
+    EXPECT_TRUE(frames_equal(
+        browser.canvas(), pictures::trigrid_explored(97, 2, 800, 600, 60, 40, residue), "picked"));
+    EXPECT_EQ(browser.text("legend-picked"), std::to_string(residue));
+    ASSERT_EQ(browser.key("h"), "-");
+    ASSERT_EQ(browser.key("Home"), "-");
+    EXPECT_TRUE(frames_equal(browser.canvas(),
+                             pictures::trigrid_explored(97, 2, 800, 600, 10, 10, -1), "home"));
+
+    // Held 800 ms: the press, the first repeat at 300 ms, then 30 a second.
+    browser.command("hold Up 800");
+    ASSERT_EQ(browser.settle(), "-");
+    const int held = modulus_in(browser.title());
+    EXPECT_GT(held, 98);
+    EXPECT_LT(held, 97 + 40);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(modulus_in(browser.title()), held) << "steps after the release";
+
+    ASSERT_EQ(browser.key("a"), "-");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(browser.key("a"), "-");
+    const int swept = modulus_in(browser.title());
+    EXPECT_GT(swept, held + 1);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(modulus_in(browser.title()), swept) << "the sweep went on";
+
+    Folder downloads;
+    browser.command("downloads " + downloads.path);
+    ASSERT_EQ(browser.key("e"), "-");
+    const std::string csv = downloads.file("trigrid_view-m" + std::to_string(swept) + "-c2.csv");
+    browser.command("wait_file " + csv + " 30");
+    EXPECT_TRUE(contents(csv) == native_numbers("trigrid_view",
+                                                {"--modulus", std::to_string(swept)},
+                                                "trigrid_view.csv"))
+        << "the page's CSV is not the native --numbers file";
 }
 
 }  // namespace
