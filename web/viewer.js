@@ -36,6 +36,8 @@
     var digit_width = 0;
 
     function draw_strip(colours) {
+      strip.hidden = colours.length === 0;
+      if (strip.hidden) return;
       strip.width = colours.length;
       strip.height = 1;
       var context = strip.getContext('2d');
@@ -55,6 +57,7 @@
         probe.remove();
       }
       var room = (String(count - 1).length + 1) * digit_width;
+      if (width <= 0) return count;
       var steps = [1, 2, 5];
       for (var scale = 1;; scale *= 10) {
         for (var i = 0; i < steps.length; ++i)
