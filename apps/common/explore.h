@@ -1,10 +1,10 @@
-// The viewers' explore mode: the window stays open and keys change the picture, which is
-// painted again at once; the title says what is shown and what the cell under the pointer holds.
+// The viewers' explore mode: the window stays open and keys and the mouse change the picture,
+// which is painted again at once; the title and the status area below the picture say what is
+// shown and what the cell under the pointer holds.
 #pragma once
 
 #include <SDL.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +27,16 @@ enum class Command {
     switch_palette,   // p
     save,             // s
     quit,             // q, Escape
+    sweep_up,         // a: modulus + 1 every 100 ms, from the top back to the bottom
+    sweep_down,       // A (Shift+a, or a with Caps Lock)
+    home,             // Home
+    drop_picked,      // h: no residue picked out
+    export_numbers,   // e
 };
 
-/// The command of a key press; none for every other key.
+/// The command of a key press; none for every other key. The keypad's arrows, Page keys and
+/// Home (its 8, 2, 9, 3 and 7 with Num Lock off) act as the main ones; with Num Lock on they are
+/// digits, which only typed entries take (see digit_of).
 Command command_for(const SDL_keysym& key);
 
 /// A value stepped by `step` and kept within min ... max.
@@ -111,24 +118,14 @@ public:
     virtual std::string numbers(int width, int height) const = 0;
 };
 
-/// What a viewer gives the loop. `paint` is handed a surface of the window's size and `apply`
-/// the size itself; `title` reads the size from `screen` where it needs it.
-struct Viewer {
-    const char* program;
-    /// Paints what is shown into `target`, a 32-bit surface of the window's size and format.
-    std::function<void(SDL_Surface* target)> paint;
-    /// Carries out `command`; true if what is shown changed.
-    std::function<bool(Command command, int width, int height)> apply;
-    /// The title: what is shown, then, with `pointer` (x, y) given, what the cell under it holds.
-    std::function<std::string(const int* pointer)> title;
-    /// The file name `s` saves under.
-    std::function<std::string()> file_name;
-};
-
-/// Shows the picture in the open window, resizable, and answers the keys until q, Escape or
-/// the close button: returns 0 then, 1 if the window could not be resized. `s` saves what is
-/// shown, at the window's size, into `folder` (the working folder if null); a failure is said
-/// on standard error and in the title, and the window stays.
-int run(const Viewer& viewer, const char* folder);
+/// Explore mode over `picture` in the open window, resizable: the picture area is the window's
+/// top width x (height - status::height()), the status area below it (status_area.h). Answers
+/// the keys and the mouse (see Session) until q, Escape with no entry open, or the close
+/// button: returns 0 then, 1 if the window could not be resized. `s` saves the picture area as
+/// <file_name>.png and `e` its numbers as <file_name>.csv into `folder` (the working folder if
+/// null); a failure is said on standard error, in the status area and in the title, and the
+/// window stays. Between the steps of a held key or a sweep it sleeps; at rest it wakes for
+/// nothing but input.
+int run(const char* program, Picture& picture, const char* folder);
 
 }  // namespace explore

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "desktop.h"
+#include "status_area.h"
 
 namespace viewer {
 
@@ -44,14 +45,19 @@ int run(const Parts<Shown>& viewer, int argc, char** argv) {
     if (settings.save_folder != nullptr && !settings.explore)
         return viewer.save(settings.shown, settings.save_folder, settings.numbers);
 
-    if (!open_screen(viewer.program, viewer.window_icon, settings.explore)) return 1;
-    int status = 0;
-    if (settings.explore)
-        status = viewer.explore(settings.shown, settings.save_folder);
-    else
+    // Explore mode's window has the status area below the picture.
+    const int below = settings.explore ? status::height() : 0;
+    if (!open_screen(viewer.program, viewer.window_icon, settings.explore, below)) return 1;
+    int exit_status = 0;
+    if (settings.explore) {
+        status::open_font(viewer.program);
+        exit_status = viewer.explore(settings.shown, settings.save_folder);
+        status::close_font();
+    } else {
         viewer.show(settings.shown);
+    }
     close_screen();
-    return status;
+    return exit_status;
 }
 
 }  // namespace viewer

@@ -227,14 +227,7 @@ std::string ExplorePicture::numbers(int width, int height) const {
 
 int explore_lattice(Shown shown, const char* folder) {
     ExplorePicture picture(shown);
-    const explore::Viewer viewer{
-        "trisum_view",
-        [&](SDL_Surface* target) { picture.paint(target, target->w, target->h); },
-        [&](explore::Command c, int w, int h) { return picture.apply(c, w, h); },
-        [&](const int* pointer) { return picture.title(pointer, screen->w, screen->h); },
-        [&] { return picture.file_name(screen->w, screen->h) + ".png"; },
-    };
-    return explore::run(viewer, folder);
+    return explore::run("trisum_view", picture, folder);
 }
 
 }  // namespace trisum
