@@ -21,10 +21,14 @@ set(suite_viewers trisum_view trigrid_view)
 set(suite_web_link_options -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0)
 
 # The viewers' pages. A wait sleeps until the page's next event: ASYNCIFY lets the program's
-# stack unwind to the browser and come back. No wait is ever reached through a function
-# pointer, so calls through one need no instrumenting. Memory grows for a larger canvas.
-set(suite_web_viewer_options -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sALLOW_MEMORY_GROWTH=1
-                             -sENVIRONMENT=web)
+# stack unwind to the browser and come back. Calls through a function pointer are left as they
+# are, as no wait is reached through one but viewer::run's call of the viewer's show or explore
+# (apps/common/viewer_main.h): that function, and main where it is inlined, are named for the
+# instrumenting (names as in the module's names section; an optimized build inlines it, and the
+# linker says that its name matched nothing). Memory grows for a larger canvas.
+set(suite_web_viewer_options
+    -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=main,*viewer::run*"
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web)
 
 # triples_sorted keeps its table and the sort's working storage for the largest bound in static
 # arrays (51 MB), beyond the default 16 MB of memory a program starts with.
