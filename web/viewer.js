@@ -122,6 +122,16 @@
   // having slept; once it has slept, its return comes back to the last wake-up, and is taken
   // there.
   Module['onRuntimeInitialized'] = function() {
+    // SDL here never says Num Lock is on (KMOD_NUM, 0x1000), which explore mode reads for the
+    // keypad's keys: the browser tells it by the key's own meaning (a digit, not an arrow).
+    var handle = SDL.handleEvent;
+    SDL.handleEvent = function(event) {
+      handle.apply(SDL, arguments);
+      if (event.type !== 'keydown' && event.type !== 'keyup') return;
+      if ((event.getModifierState && event.getModifierState('NumLock')) ||
+          (event.location === 3 && /^[0-9]$/.test(event.key)))
+        SDL.modState |= 0x1000;
+    };
     var main = Module['_main'];
     Module['_main'] = function(argc, argv) {
       Asyncify.asyncPromiseHandlers = {

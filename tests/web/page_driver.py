@@ -16,6 +16,9 @@ Serves SITE on 127.0.0.1 (a port of its own), starts Chromium with a fresh profi
                         PageUp, PageDown, Home, Tab, Space, Enter, Backspace, Escape, KP0 ... KP9
                         for the keypad's digits, or one character)
   hold NAME MS          press one key in the canvas, hold it MS milliseconds, release it
+  press NAME            press one key in the canvas and hold it
+  release NAME          release a key held, wherever the focus is now
+  focus ID              give the element ID the keyboard's focus
   title                 "ok <the page's title>"
   text ID FILE          the text of the element ID, as UTF-8, into FILE
   frame WIDTH HEIGHT    resize the element around the canvas, as its corner would
@@ -121,14 +124,22 @@ def answer(browser, port, words):
             out.write(b'P6\n%d %d\n255\n' % (width, height))
             out.write(base64.b64decode(pixels))
         return '%d %d' % (width, height)
-    if command in ('key', 'hold'):
+    if command in ('key', 'hold', 'press', 'release'):
         # Typed into the canvas, which has the focus, without the pointer going near it.
-        browser.execute_script("document.getElementById('canvas').focus()")
+        if command != 'release':
+            browser.execute_script("document.getElementById('canvas').focus()")
         key = KEYS.get(words[1], words[1])
-        chain = ActionChains(browser).key_down(key)
+        chain = ActionChains(browser)
+        if command != 'release':
+            chain.key_down(key)
         if command == 'hold':
             chain.pause(int(words[2]) / 1000)
-        chain.key_up(key).perform()
+        if command != 'press':
+            chain.key_up(key)
+        chain.perform()
+        return ''
+    if command == 'focus':
+        browser.execute_script("document.getElementById(arguments[0]).focus()", words[1])
         return ''
     if command in ('wheel', 'drag', 'click_at'):
         canvas = browser.find_element('id', 'canvas')

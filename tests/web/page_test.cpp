@@ -553,30 +553,30 @@ TEST_F(Page, TrisumViewDragsPicksAResidueAndDownloadsTheNumbers) {
 
 // trigrid_view's page: the keypad's digits; a drag moves both grids by the pixels dragged; a
 // click on a grey cell picks its residue in both grids and `h` drops it; a held Up steps more
-// than once and no more after its release; `a` sweeps until `a` again; `e` downloads the
-// numbers of what is shown.
+// than once and no more after its release, also when the focus left the canvas before it;
+// `a` sweeps until `a` again; `e` downloads the numbers of what is shown.
 TEST_F(Page, TrigridViewTakesTheKeypadTheMouseHeldKeysAndSweeps) {
     Browser browser;
-    browser.open("trigrid_view.html");
+    // Cells of 4, so that a place in the middle of one is in it whatever the page rounds.
+    browser.open("trigrid_view.html?--cell=4&--explore");
     ASSERT_EQ(browser.settle(), "-");
     for (const char* key : {"KP9", "KP7", "Enter"}) ASSERT_EQ(browser.key(key), "-") << key;
-    EXPECT_EQ(browser.title(), "trigrid_view: mod 97, cell 2");
-    EXPECT_TRUE(frames_equal(browser.canvas(),
-                             pictures::trigrid_explored(97, 2, 800, 600, 10, 10, -1), "typed"));
+    EXPECT_EQ(browser.title(), "trigrid_view: mod 97, cell 4");
+    const auto grids = [](int left, int top, int picked) {
+        return pictures::trigrid_explored(97, 4, 800, 600, left, top, picked);
+    };
+    EXPECT_TRUE(frames_equal(browser.canvas(), grids(10, 10, -1), "typed"));
 
-    ASSERT_EQ(browser.act("drag 100 100 150 130"), "-");
-    EXPECT_TRUE(frames_equal(browser.canvas(),
-                             pictures::trigrid_explored(97, 2, 800, 600, 60, 40, -1), "dragged"));
-    // Grey cell (20, 30), now at (60 + 2 * 20, 40 + 2 * 30).
-    ASSERT_EQ(browser.act("click_at 100 100"), "-");
+    ASSERT_EQ(browser.act("drag 101 101 151 131"), "-");
+    EXPECT_TRUE(frames_equal(browser.canvas(), grids(60, 40, -1), "dragged"));
+    // The middle of grey cell (20, 30), now at (60 + 4 * 20, 40 + 4 * 30).
+    ASSERT_EQ(browser.act("click_at 142 162"), "-");
     const int residue = pictures::grid_residue(20, 30, 97);
-    EXPECT_TRUE(frames_equal(
-        browser.canvas(), pictures::trigrid_explored(97, 2, 800, 600, 60, 40, residue), "picked"));
+    EXPECT_TRUE(frames_equal(browser.canvas(), grids(60, 40, residue), "picked"));
     EXPECT_EQ(browser.text("legend-picked"), std::to_string(residue));
     ASSERT_EQ(browser.key("h"), "-");
     ASSERT_EQ(browser.key("Home"), "-");
-    EXPECT_TRUE(frames_equal(browser.canvas(),
-                             pictures::trigrid_explored(97, 2, 800, 600, 10, 10, -1), "home"));
+    EXPECT_TRUE(frames_equal(browser.canvas(), grids(10, 10, -1), "home"));
 
     // Held 800 ms: the press, the first repeat at 300 ms, then 30 a second.
     browser.command("hold Up 800");
@@ -587,21 +587,32 @@ TEST_F(Page, TrigridViewTakesTheKeypadTheMouseHeldKeysAndSweeps) {
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(modulus_in(browser.title()), held) << "steps after the release";
 
+    // Let go once the focus has left the canvas: the repeats end all the same.
+    browser.command("press Up");
+    std::this_thread::sleep_for(500ms);
+    browser.command("focus modulus");
+    browser.command("release Up");
+    ASSERT_EQ(browser.settle(), "-");
+    const int let_go = modulus_in(browser.title());
+    EXPECT_GT(let_go, held + 1);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(modulus_in(browser.title()), let_go) << "steps after the release elsewhere";
+
     ASSERT_EQ(browser.key("a"), "-");
     std::this_thread::sleep_for(500ms);
     ASSERT_EQ(browser.key("a"), "-");
     const int swept = modulus_in(browser.title());
-    EXPECT_GT(swept, held + 1);
+    EXPECT_GT(swept, let_go + 1);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(modulus_in(browser.title()), swept) << "the sweep went on";
 
     Folder downloads;
     browser.command("downloads " + downloads.path);
     ASSERT_EQ(browser.key("e"), "-");
-    const std::string csv = downloads.file("trigrid_view-m" + std::to_string(swept) + "-c2.csv");
+    const std::string csv = downloads.file("trigrid_view-m" + std::to_string(swept) + "-c4.csv");
     browser.command("wait_file " + csv + " 30");
     EXPECT_TRUE(contents(csv) == native_numbers("trigrid_view",
-                                                {"--modulus", std::to_string(swept)},
+                                                {"--modulus", std::to_string(swept), "--cell", "4"},
                                                 "trigrid_view.csv"))
         << "the page's CSV is not the native --numbers file";
 }
