@@ -97,11 +97,11 @@ struct Input {
     int button;
 };
 
-/// Sleeps until the next Input, dropping what wait_key_or_quit drops besides key releases and
-/// mouse buttons, and presenting `screen` again when the window has lost its contents. Of pointer
-/// motions queued one after another only the last is reported. With `timeout_ms` >= 0, sleeps at
-/// most that long (0: takes only what is queued) and then returns {Input::timeout}; -1 waits for
-/// ever, with no wake-ups of its own.
+/// Sleeps until the next Input, dropping the events that are none (a modifier's press, the
+/// release of a key never reported pressed, the wheel's releases) and presenting `screen` again
+/// when the window has lost its contents. Of pointer motions queued one after another only the
+/// last is reported. With `timeout_ms` >= 0, sleeps at most that long (0: takes only what is
+/// queued) and then returns {Input::timeout}; -1 waits for ever, with no wake-ups of its own.
 Input next_input(int timeout_ms = -1);
 
 /// Milliseconds from a steady clock that starts with SDL (SDL_GetTicks), for timing held keys

@@ -55,7 +55,10 @@ Next next_event(SDL_Event& event, bool forever, Uint32 deadline) {
         const int left = forever ? -1 : time_left(deadline);
         switch (window_system::sleep_until_input(left)) {
             case window_system::Woke::input: break;
-            case window_system::Woke::timed_out: last_look = true; break;
+            case window_system::Woke::timed_out:
+                // By SDL's clock: another clock's timer may end a moment before it.
+                last_look = time_left(deadline) == 0;
+                break;
             case window_system::Woke::unavailable:
                 if (forever) return SDL_WaitEvent(&event) == 1 ? Next::event : Next::failed;
                 if (left == 0)

@@ -183,13 +183,15 @@ std::string said(const Input& input) {
     return "?";
 }
 
-// Pushes `queued` and then a quit request, and returns what next_input says until that quit.
-std::vector<std::string> said_for(const std::vector<SDL_Event>& queued, std::size_t count) {
+// Pushes `queued` and then a quit request, and returns what next_input says until that quit
+// (or until it has nothing more to say within a second).
+std::vector<std::string> said_for(const std::vector<SDL_Event>& queued) {
     for (SDL_Event e : queued) EXPECT_EQ(SDL_PushEvent(&e), 0) << SDL_GetError();
     SDL_Event q = quit();
     EXPECT_EQ(SDL_PushEvent(&q), 0) << SDL_GetError();
     std::vector<std::string> inputs;
-    while (inputs.size() < count + 1) inputs.push_back(said(next_input()));
+    do inputs.push_back(said(next_input(1000)));
+    while (inputs.back() != "quit" && inputs.back() != "timeout");
     return inputs;
 }
 
@@ -221,14 +223,9 @@ TEST_F(Wait, NextInputMergesOnlyConsecutivePointerMotions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         drain();
-        std::vector<SDL_Event> queued = c.queued;
-        queued.push_back(quit());
-        for (SDL_Event e : queued) ASSERT_EQ(SDL_PushEvent(&e), 0) << SDL_GetError();
         std::vector<std::string> expected = c.said;
         expected.push_back("quit");
-        std::vector<std::string> inputs;
-        while (inputs.size() < expected.size()) inputs.push_back(said(next_input()));
-        EXPECT_EQ(inputs, expected);
+        EXPECT_EQ(said_for(c.queued), expected);
     }
 }
 
@@ -263,6 +260,9 @@ TEST_F(Wait, NextInputReportsButtonsWheelStepsAndTheReleasesOfReportedKeys) {
           key(SDL_KEYUP, SDLK_b), key(SDL_KEYUP, SDLK_a)},
          {"key " + a, "key " + b, "key up " + a, "key up " + b}},
         {"the keyboard lost with a key down",
+         {key(SDL_KEYDOWN, SDLK_a), focus_lost()},
+         {"key " + a, "key up " + a}},
+        {"the keyboard lost, then the key released",
          {key(SDL_KEYDOWN, SDLK_a), focus_lost(), key(SDL_KEYUP, SDLK_a)},
          {"key " + a, "key up " + a}},
     };
@@ -271,7 +271,7 @@ TEST_F(Wait, NextInputReportsButtonsWheelStepsAndTheReleasesOfReportedKeys) {
         drain();
         std::vector<std::string> expected = c.said;
         expected.push_back("quit");
-        EXPECT_EQ(said_for(c.queued, c.said.size()), expected);
+        EXPECT_EQ(said_for(c.queued), expected);
     }
 }
 
