@@ -79,3 +79,8 @@ BENCHMARK_CAPTURE(explore_steps, trigrid_modulus, ShownGrids{191, 2},
                   [](ShownGrids& s) { s.modulus = s.modulus == 191 ? 190 : 191; });
 BENCHMARK_CAPTURE(explore_steps, trigrid_zoom, ShownGrids{191, 2},
                   [](ShownGrids& s) { s.cell_size = s.cell_size == 2 ? 1 : 2; });
+// A drag of the largest grids, of which the window holds a part, and a residue picked out.
+BENCHMARK_CAPTURE(explore_steps, trigrid_drag_mod_1000, ShownGrids{1000, 1},
+                  [](ShownGrids& s) { s.left = s.left == -100 ? -101 : -100; });
+BENCHMARK_CAPTURE(explore_steps, trigrid_picked, ShownGrids{191, 2},
+                  [](ShownGrids& s) { s.picked = s.picked == 3 ? 4 : 3; });

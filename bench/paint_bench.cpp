@@ -135,3 +135,17 @@ BENCHMARK_CAPTURE(explore_steps, trisum_modulus,
                   [](Shown& s) { s.modulus = s.modulus == 25 ? 26 : 25; });
 BENCHMARK_CAPTURE(explore_steps, trisum_zoom, Shown{Picture::turned, 25, 1, PaletteKind::random, 7},
                   [](Shown& s) { s.cell_size = s.cell_size == 7 ? 8 : 7; });
+// A drag by a cell (the moved lattice paints every place itself, no quadrant mirrored), at the
+// default cells and at cells of 1, the most places; and a residue picked out.
+BENCHMARK_CAPTURE(explore_steps, trisum_drag,
+                  Shown{Picture::upright, 25, 1, PaletteKind::random, 7},
+                  [](Shown& s) { s.dx = s.dx == 3 ? 4 : 3; });
+BENCHMARK_CAPTURE(explore_steps, trisum_drag_cells_of_1,
+                  Shown{Picture::upright, 25, 1, PaletteKind::random, 1},
+                  [](Shown& s) { s.dx = s.dx == 3 ? 4 : 3; });
+BENCHMARK_CAPTURE(explore_steps, trisum_drag_picture_1_cells_of_1,
+                  Shown{Picture::turned, 25, 1, PaletteKind::random, 1},
+                  [](Shown& s) { s.dx = s.dx == 3 ? 4 : 3; });
+BENCHMARK_CAPTURE(explore_steps, trisum_picked,
+                  Shown{Picture::upright, 250, 1, PaletteKind::random, 7},
+                  [](Shown& s) { s.picked = s.picked == 3 ? 4 : 3; });

@@ -55,9 +55,9 @@ Settings read_command_line(int argc, char** argv) {
                                   "else the current folder), q or Escape end;\n"
                                   "the window can be resized"),
         command_line::flag_option("numbers", &numbers,
-                                  "with --save: also write the numbers behind the picture,\n"
-                                  "DIR/trigrid_view.csv (i,j,value,residue for each cell in\n"
-                                  "the picture, top row first)"),
+                                  "with --save: also write the numbers behind the picture as\n"
+                                  "CSV, DIR/trigrid_view.csv (one line for each cell in the\n"
+                                  "picture, top row first)"),
     };
     command_line::parse(argc, argv, program, options);
     check_numbers(numbers, save_folder, explore);

@@ -71,9 +71,9 @@ Settings read_command_line(int argc, char** argv) {
                                   "s save (into the --save DIR, else the current folder),\n"
                                   "q or Escape end; the window can be resized"),
         command_line::flag_option("numbers", &numbers,
-                                  "with --save: also write the numbers behind the pictures,\n"
-                                  "DIR/trisum_view-1.csv and DIR/trisum_view-2.csv (x,y,value,\n"
-                                  "residue for each painted cell, top row first)"),
+                                  "with --save: also write the numbers behind the pictures as\n"
+                                  "CSV, DIR/trisum_view-1.csv and DIR/trisum_view-2.csv (one\n"
+                                  "line for each painted cell, top row first)"),
     };
     command_line::parse(argc, argv, program, options);
     check_numbers(numbers, save_folder, explore);

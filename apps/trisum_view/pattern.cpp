@@ -108,12 +108,12 @@ struct AxisResidues {
 AxisResidues axis_residues(const Lattice& l, int first, int last, int offset) {
     const bool turned = l.picture == Picture::turned;
     AxisResidues a{turned ? 4LL * l.modulus : l.modulus, {}, first};
-    a.of.reserve(static_cast<std::size_t>(last - first + 1));
-    for (int p = first; p <= last; ++p) {
-        const long long n = static_cast<long long>(p) + offset;
+    a.of.resize(last < first ? 0 : static_cast<std::size_t>(last - first) + 1);
+    for (std::size_t i = 0; i < a.of.size(); ++i) {
+        const long long n = static_cast<long long>(first) + static_cast<long long>(i) + offset;
         const long long r = turned ? n % a.modulus * (n % a.modulus) % a.modulus
                                    : n * (n + 1) / 2 % a.modulus;  // n(n + 1) >= 0 for every n
-        a.of.push_back(static_cast<int>(r));
+        a.of[i] = static_cast<int>(r);
     }
     return a;
 }

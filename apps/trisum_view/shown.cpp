@@ -212,8 +212,8 @@ std::string ExplorePicture::title(const int* pointer, int width, int height) con
 std::vector<SDL_Color> ExplorePicture::legend() const {
     Rgb rgb[max_modulus];
     make_palette(shown_.palette, shown_.seed, shown_.modulus, rgb);
-    std::vector<SDL_Color> colours;
-    for (int k = 0; k < shown_.modulus; ++k) colours.push_back({rgb[k].r, rgb[k].g, rgb[k].b, 0});
+    std::vector<SDL_Color> colours(static_cast<std::size_t>(shown_.modulus));
+    for (std::size_t k = 0; k < colours.size(); ++k) colours[k] = {rgb[k].r, rgb[k].g, rgb[k].b, 0};
     return colours;
 }
 

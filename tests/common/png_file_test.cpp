@@ -5,12 +5,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -244,6 +246,66 @@ TEST(PngFileStaleTemporaries, AFolderOfThatNameStays) {
     std::string reason;
     ASSERT_TRUE(write_png(s.get(), (folder.path / "picture.png").string(), reason)) << reason;
     EXPECT_EQ(folder.names(), (std::set<std::string>{"picture.png", name}));
+}
+
+// Text files beside the pictures: the bytes as they are (no line ends translated), whole or
+// not at all, published together with the pictures of the same save.
+TEST(TextFile, IsWrittenByteForByteAndReplacesAnEarlierFile) {
+    Folder folder;
+    const std::string path = (folder.path / "numbers.csv").string();
+    std::ofstream(path) << "an older table, longer than the new one\n";
+    const std::string text = std::string("x,y,value,residue\n-1,0,0,0\r\n\0,\xff\n", 32);
+    std::string reason;
+    ASSERT_TRUE(write_text(text, path, reason)) << reason;
+    std::ifstream in(path, std::ios::binary);
+    const std::string read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(read == text) << read;
+    EXPECT_EQ(folder.names(), std::set<std::string>{"numbers.csv"});
+    ASSERT_TRUE(write_text("", path, reason)) << reason;  // an empty file is a file
+    EXPECT_EQ(fs::file_size(path), 0u);
+}
+
+TEST(TextFile, AFailureLeavesNoFileAndSaysWhy) {
+    Folder folder;
+    const std::string path = (folder.path / "missing" / "numbers.csv").string();
+    std::string reason;
+    EXPECT_FALSE(write_text("x,y\n", path, reason));
+    EXPECT_EQ(reason, std::strerror(ENOENT));
+    EXPECT_EQ(folder.names(), std::set<std::string>{});
+}
+
+TEST(TextFile, PicturesAndTablesOfOneSaveGoUnderTheirNamesTogether) {
+    pictures::Surface s(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xff0000, 0xff00, 0xff, 0));
+    ASSERT_NE(s, nullptr) << SDL_GetError();
+    Folder folder;
+    const std::string dir = folder.path.string();
+    PictureSave save{"png_file_test", dir.c_str()};
+    ASSERT_TRUE(add_picture(save, s.get(), "a.png"));
+    ASSERT_TRUE(add_picture(save, s.get(), "b.png"));
+    ASSERT_TRUE(add_text(save, "1\n", "a.csv"));
+    ASSERT_TRUE(add_text(save, "2\n", "b.csv"));
+    // Staged, not yet under their names.
+    for (const char* name : {"a.png", "b.png", "a.csv", "b.csv"})
+        EXPECT_EQ(folder.names().count(name), 0u) << name;
+    ASSERT_TRUE(finish_pictures(save));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"a.csv", "a.png", "b.csv", "b.png"}));
+    std::ifstream a(folder.path / "b.csv");
+    std::string line;
+    std::getline(a, line);
+    EXPECT_EQ(line, "2");
+
+    // A fifth file is one too many: all of the save is dropped, the earlier files stay.
+    PictureSave more{"png_file_test", dir.c_str()};
+    for (const char* name : {"a.png", "b.png"}) ASSERT_TRUE(add_picture(more, s.get(), name));
+    for (const char* name : {"a.csv", "b.csv"}) ASSERT_TRUE(add_text(more, "new\n", name));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(add_text(more, "new\n", "c.csv"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "png_file_test: cannot write " + dir + "/c.csv: too many pictures\n");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"a.csv", "a.png", "b.csv", "b.png"}));
+    std::ifstream again(folder.path / "b.csv");
+    std::getline(again, line);
+    EXPECT_EQ(line, "2");
 }
 
 }  // namespace

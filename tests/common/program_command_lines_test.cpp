@@ -54,11 +54,11 @@ const Program programs[] = {
     // --seed names its default on the line below; --save has none (no folder: a window).
     {"trisum_view",
      TRISUM_VIEW_PATH,
-     {"--seed", "--modulus", "--cell", "--palette", "--save", "--explore"},
+     {"--seed", "--modulus", "--cell", "--palette", "--save", "--explore", "--numbers"},
      {"--modulus", "--cell", "--palette"}},
     {"trigrid_view",
      TRIGRID_VIEW_PATH,
-     {"--modulus", "--cell", "--save", "--explore"},
+     {"--modulus", "--cell", "--save", "--explore", "--numbers"},
      {"--modulus", "--cell"}},
 };
 
@@ -176,15 +176,25 @@ const BadCommandLine bad_command_lines[] = {
     {"trisum_view", {"--palette", "Cyclic"}, "invalid value for --palette: 'Cyclic'"},
     {"trisum_view", {"--palette"}, "option '--palette' requires a value"},
     {"trisum_view", {"--explore=yes"}, "option '--explore' takes no value"},
+    // --numbers writes beside the pictures of --save, and explore mode has its key e.
+    {"trisum_view", {"--numbers"}, "--numbers: written only with --save DIR"},
+    {"trisum_view", {"--numbers", "--seed", "1"}, "--numbers: written only with --save DIR"},
+    {"trisum_view", {"--numbers", "--explore"}, "--numbers: explore mode writes them with e"},
+    {"trisum_view",
+     {"--save", "/tmp", "--explore", "--numbers"},
+     "--numbers: explore mode writes them with e"},
+    {"trisum_view", {"--numbers=yes", "--save", "/tmp"}, "option '--numbers' takes no value"},
+    {"trigrid_view", {"--numbers"}, "--numbers: written only with --save DIR"},
+    {"trigrid_view",
+     {"--numbers", "--save", "/tmp", "--explore"},
+     "--numbers: explore mode writes them with e"},
     {"trigrid_view", {"--cell", "101"}, "--cell 101 is out of range (1 to 100)"},
     {"trigrid_view",
      {"--palette", "cyclic"},
      "unknown option '--palette'"},  // grey and parity only
     {"trigrid_view", {"--explore", "grid"}, "unexpected argument 'grid'"},
-    {"trigrid_view", {"--modulus", "1"}, "--modulus 1 is out of range (2 to 191)"},
-    {"trigrid_view",
-     {"--modulus", "192"},
-     "--modulus 192 is out of range (2 to 191)"},  // would not fit
+    {"trigrid_view", {"--modulus", "1"}, "--modulus 1 is out of range (2 to 1000)"},
+    {"trigrid_view", {"--modulus", "1001"}, "--modulus 1001 is out of range (2 to 1000)"},
     {"trigrid_view", {"--modulus", "1e2"}, "invalid number for --modulus: '1e2'"},
     {"trigrid_view", {"--modulus"}, "option '--modulus' requires a value"},
     {"trigrid_view", {"--seed", "1"}, "unknown option '--seed'"},  // no palette to seed
@@ -198,7 +208,7 @@ const BadCommandLine bad_command_lines[] = {
      {"--sa=5", "--s=5"},
      "option '--s' is ambiguous; possibilities: '--seed' '--save'\n"},
     {"trisum_view", {"--se=x"}, "invalid number for --seed: 'x'"},
-    {"trigrid_view", {"--mod", "1"}, "--modulus 1 is out of range (2 to 191)"},
+    {"trigrid_view", {"--mod", "1"}, "--modulus 1 is out of range (2 to 1000)"},
     {"trisum_pairs", {"--col=0"}, "--columns 0 is out of range (1 to 1000)"},
     {"trisum_pairs",
      {"--c=0"},

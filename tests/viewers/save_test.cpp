@@ -206,6 +206,120 @@ TEST(SaveWays, UnderATemporaryNameTheSameFiles) {
                              "trigrid_view-temporary"));
 }
 
+// --numbers: the CSV files beside the pictures, from the closed formulas over the cells the
+// pictures paint at 800 x 600, top row first, left to right.
+std::string trisum_numbers(int picture, int modulus, int cell) {
+    const pictures::Layout layout{cell};
+    const int rx = layout.reach_x(), ry = layout.reach_y();
+    std::string csv = "x,y,value,residue\n";
+    // Picture 1: |x| < rx, |y| < ry, x + y odd; picture 2: -rx <= x < rx, -ry <= y < ry.
+    const int left = picture == 1 ? -(rx - 1) : -rx, bottom = picture == 1 ? -(ry - 1) : -ry;
+    for (long long y = ry - 1; y >= bottom; --y)
+        for (long long x = left; x < rx; ++x) {
+            if (picture == 1 && (x + y) % 2 == 0) continue;
+            const long long value =
+                picture == 1 ? (x * x + y * y - 1) / 4 : x * (x + 1) / 2 + y * (y + 1) / 2;
+            csv += std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(value) + "," +
+                   std::to_string(value % modulus) + "\n";
+        }
+    return csv;
+}
+
+// The grids at (10, 10) and (MC + 20, 10): the grey grid's columns reach further left, so the
+// cells (i, j) with a pixel in the window are those of the grey grid, 10 + Ci <= 799 and
+// 10 + Cj <= 599.
+std::string trigrid_numbers(int modulus, int cell) {
+    const int last_i = std::min(modulus - 1, (799 - 10) / cell);
+    const int last_j = std::min(modulus - 1, (599 - 10) / cell);
+    std::string csv = "i,j,value,residue\n";
+    for (long long j = 0; j <= last_j; ++j)
+        for (long long i = 0; i <= last_i; ++i) {
+            const long long value = i * (i + 1) / 2 + j * (j + 1) / 2;
+            csv += std::to_string(i) + "," + std::to_string(j) + "," + std::to_string(value) + "," +
+                   std::to_string(value % modulus) + "\n";
+        }
+    return csv;
+}
+
+TEST(NumbersSave, TrisumViewWritesBothTablesBesideBothPictures) {
+    struct Case {
+        unsigned seed;
+        int modulus, cell;
+    };
+    for (const Case c : {Case{42, 25, 7}, Case{1, 7, 9}, Case{5, 250, 60}}) {
+        SCOPED_TRACE(testing::Message() << "mod " << c.modulus << ", cell " << c.cell);
+        Folder folder;
+        ASSERT_NE(folder.path, "");
+        expect_success(
+            run(TRISUM_VIEW_PATH,
+                {"--seed", std::to_string(c.seed), "--modulus", std::to_string(c.modulus), "--cell",
+                 std::to_string(c.cell), "--numbers", "--save", folder.path}));
+        EXPECT_EQ(folder.names(),
+                  (std::set<std::string>{"trisum_view-1.csv", "trisum_view-1.png",
+                                         "trisum_view-2.csv", "trisum_view-2.png"}));
+        const pictures::Palette palette = pictures::seeded_palette(c.seed, c.modulus);
+        for (int p : {1, 2}) {
+            const std::string name = "trisum_view-" + std::to_string(p);
+            EXPECT_TRUE(folder.text(name + ".csv") == trisum_numbers(p, c.modulus, c.cell))
+                << name << ".csv";
+            EXPECT_TRUE(frames_equal(folder.picture(name + ".png"),
+                                     pictures::trisum_picture(p, palette, {c.cell}), name));
+        }
+    }
+}
+
+TEST(NumbersSave, TrigridViewWritesItsTableBesideThePicture) {
+    struct Case {
+        int modulus, cell;
+    };
+    // Whole grids, the default, grids wider and taller than the window, and cells of which the
+    // window holds only two each way.
+    for (const Case c : {Case{7, 2}, Case{191, 2}, Case{1000, 1}, Case{2, 100}}) {
+        SCOPED_TRACE(testing::Message() << "mod " << c.modulus << ", cell " << c.cell);
+        Folder folder;
+        ASSERT_NE(folder.path, "");
+        expect_success(
+            run(TRIGRID_VIEW_PATH, {"--modulus", std::to_string(c.modulus), "--cell",
+                                    std::to_string(c.cell), "--numbers", "--save", folder.path}));
+        EXPECT_EQ(folder.names(), (std::set<std::string>{"trigrid_view.csv", "trigrid_view.png"}));
+        EXPECT_TRUE(folder.text("trigrid_view.csv") == trigrid_numbers(c.modulus, c.cell));
+        EXPECT_TRUE(frames_equal(folder.picture("trigrid_view.png"),
+                                 pictures::trigrid_final(c.modulus, c.cell), "trigrid-numbers"));
+    }
+}
+
+// The tables are staged with the pictures: a disk with room for both pictures but not the
+// first table leaves all four earlier files as they were, under either way of writing.
+TEST(NumbersSave, RoomForThePicturesAloneLeavesTheEarlierFilesAsTheyWere) {
+    Folder scratch;
+    expect_success(run(TRISUM_VIEW_PATH, {"--seed", "1", "--save", scratch.path}));
+    const std::size_t room =
+        scratch.text("trisum_view-1.png").size() + scratch.text("trisum_view-2.png").size() + 100;
+    const std::set<std::string> four = {"trisum_view-1.csv", "trisum_view-1.png",
+                                        "trisum_view-2.csv", "trisum_view-2.png"};
+    for (const Way way : both_ways) {
+        SCOPED_TRACE(name_of(way));
+        Folder folder;
+        ASSERT_NE(folder.path, "");
+        for (const std::string& name : four) folder.write(name, "older " + name);
+        const support::RunResult r =
+            run(TRISUM_VIEW_PATH, {"--seed", "1", "--numbers", "--save", folder.path},
+                disk_faults(way, {"FULL_DISK_AFTER=" + std::to_string(room)}));
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "trisum_view: cannot write " + folder.path +
+                             "/trisum_view-1.csv: No space left on device\n");
+        EXPECT_EQ(folder.names(), four) << "files left behind";
+        for (const std::string& name : four) EXPECT_EQ(folder.text(name), "older " + name);
+    }
+    // A missing folder: the first file named, nothing written.
+    const support::RunResult r =
+        run(TRIGRID_VIEW_PATH, {"--numbers", "--save", scratch.path + "/missing"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "trigrid_view: cannot write " + scratch.path +
+                         "/missing/trigrid_view.png: No such file or directory\n");
+}
+
 // A failed save: status 1, one line naming the file and the reason, and no file left behind.
 struct Failure {
     const char* what;
