@@ -14,6 +14,7 @@ constexpr int width = 800, picture_height = 600;
 
 std::vector<SDL_Color> palette(int m) {
     std::vector<SDL_Color> colours;
+    colours.reserve(static_cast<std::size_t>(m));
     for (int r = 0; r < m; ++r)
         colours.push_back({static_cast<Uint8>(r * 37), static_cast<Uint8>(r * 91),
                            static_cast<Uint8>(r * 13), 0});

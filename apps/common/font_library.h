@@ -10,7 +10,7 @@
 #else
 // A build without SDL_ttf (font_library_absent.cpp): the declarations the table is made of.
 extern "C" {
-typedef struct _TTF_Font TTF_Font;
+struct TTF_Font;  // opaque, as in SDL_ttf.h
 int TTF_Init(void);
 void TTF_Quit(void);
 TTF_Font* TTF_OpenFontRW(SDL_RWops* src, int freesrc, int ptsize);

@@ -15,13 +15,16 @@
 
 namespace {
 
-// libpng, once stage_png has loaded it: the callbacks below reach it here.
-const PngLibrary* libpng = nullptr;
+// libpng's functions: stage_png has loaded them before any of these run.
+const PngLibrary& libpng() {
+    std::string unused;
+    return *png_library(unused);
+}
 
 // png_error and png_longjmp leave by longjmp; called through pointers, the compiler cannot
 // know that they never return.
 [[noreturn]] void fail(png_structp png, png_const_charp message) {
-    libpng->error(png, message);
+    libpng().error(png, message);
     std::abort();
 }
 
@@ -33,7 +36,7 @@ struct Sink {
 };
 
 void write_bytes(png_structp png, png_bytep data, png_size_t length) {
-    Sink& sink = *static_cast<Sink*>(libpng->get_io_ptr(png));
+    Sink& sink = *static_cast<Sink*>(libpng().get_io_ptr(png));
     while (length > 0) {
         const ssize_t n = ::write(sink.fd, data, length);
         if (n < 0 && errno == EINTR) continue;
@@ -49,9 +52,9 @@ void write_bytes(png_structp png, png_bytep data, png_size_t length) {
 void flush_nothing(png_structp) {}  // the bytes go straight to the descriptor
 
 [[noreturn]] void on_error(png_structp png, png_const_charp message) {
-    Sink& sink = *static_cast<Sink*>(libpng->get_error_ptr(png));
+    Sink& sink = *static_cast<Sink*>(libpng().get_error_ptr(png));
     std::snprintf(sink.message, sizeof sink.message, "%s", message);
-    libpng->longjmp(png, 1);
+    libpng().longjmp(png, 1);
     std::abort();
 }
 
@@ -88,7 +91,7 @@ void rgb_row(const SDL_Surface* surface, Channels channels, int y, png_bytep row
 // The whole PNG into sink.fd; false on any failure, with sink saying why. Only plain data
 // lives here, as libpng leaves by longjmp; `row` (3 bytes a pixel) is the caller's.
 bool encode(const SDL_Surface* surface, Channels channels, Sink& sink, png_bytep row) {
-    const PngLibrary& lib = *libpng;
+    const PngLibrary& lib = libpng();
     png_structp png = lib.create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
     if (png == nullptr) {
         sink.error = ENOMEM;
@@ -190,8 +193,7 @@ bool stage_png(const SDL_Surface* surface, const std::string& path, StagedPng& s
         reason = "not a 32-bit surface of 8-bit channels";
         return false;
     }
-    libpng = png_library(reason);
-    if (libpng == nullptr) return false;
+    if (png_library(reason) == nullptr) return false;
     remove_stale_temporaries(path);
     Sink sink{create_unnamed_file(path), 0, ""};
     const bool unnamed = sink.fd >= 0;

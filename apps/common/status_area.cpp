@@ -224,6 +224,29 @@ void numbers(Font& f, SDL_Surface* target, int y, int w, int m) {
     }
 }
 
+// The font at `path` opened into `f`, with its library; false with the reason in `why`, the
+// library then closed again.
+bool open_into(Font& f, const std::string& path, std::string& why) {
+    const FontLibrary* library = font_library(why);
+    if (library == nullptr) return false;
+    if (library->init() != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    if (read_font_file(path, f.bytes, why)) {
+        SDL_RWops* data = SDL_RWFromConstMem(f.bytes.data(), static_cast<int>(f.bytes.size()));
+        f.font = data != nullptr ? library->open_font_rw(data, 1, font_size) : nullptr;
+        if (f.font != nullptr) {
+            f.library = library;
+            return true;
+        }
+        why = SDL_GetError();
+    }
+    library->quit();
+    f.bytes = {};
+    return false;
+}
+
 }  // namespace
 
 int height() { return area_height; }
@@ -233,25 +256,9 @@ void open_font(const char* program) {
     if (f.font != nullptr) return;
     const std::string path = font_path();
     std::string why;
-    f.library = font_library(why);
-    bool ok = f.library != nullptr;
-    if (ok && f.library->init() != 0) {
-        why = SDL_GetError();
-        ok = false;
-    }
-    if (ok) ok = read_font_file(path, f.bytes, why);
-    if (ok) {
-        SDL_RWops* data = SDL_RWFromConstMem(f.bytes.data(), static_cast<int>(f.bytes.size()));
-        f.font = data != nullptr ? f.library->open_font_rw(data, 1, font_size) : nullptr;
-        if (f.font == nullptr) {
-            why = SDL_GetError();
-            ok = false;
-        }
-    }
-    if (ok) return;
+    if (open_into(f, path, why)) return;
     if (why.empty()) why = "not a font SDL_ttf reads";
     std::fprintf(stderr, "%s: cannot open the font %s: %s\n", program, path.c_str(), why.c_str());
-    f.bytes.clear();
 }
 
 void close_font() {

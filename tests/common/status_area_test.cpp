@@ -36,6 +36,7 @@ SDL_Color rgb(int r, int g, int b) {
 // A palette whose colours tell residues apart and differ from the background and the ink.
 std::vector<SDL_Color> palette(int m) {
     std::vector<SDL_Color> colours;
+    colours.reserve(static_cast<std::size_t>(m));
     for (int r = 0; r < m; ++r) colours.push_back(rgb(20 + r % 200, 40 + r / 200 * 30, 90 + r % 7));
     return colours;
 }
@@ -112,7 +113,8 @@ protected:
     SDL_Color at(int x, int row) const {  // row of the area
         const Uint32 p =
             static_cast<const Uint32*>(surface->pixels)[(above + row) * surface->pitch / 4 + x];
-        return rgb(p >> 16 & 0xff, p >> 8 & 0xff, p & 0xff);
+        return rgb(static_cast<int>(p >> 16 & 0xff), static_cast<int>(p >> 8 & 0xff),
+                   static_cast<int>(p & 0xff));
     }
     static bool same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
     // The columns of rows [rows[0], rows[1]) that hold anything but the background.

@@ -84,7 +84,7 @@ done
 # The unit tests, listed now by running the arm64 test programs through the toolchain's emulator.
 cmake "$cross" -DQEMU_AARCH64="$(command -v qemu-aarch64-static)" >>"$work/build.log" 2>&1 ||
   fail "cannot configure the cross build with qemu as its emulator (log: $work/build.log)"
-ctest --test-dir "$cross" -R '^(grid|pattern|canvas|desktop|explore|command_line)\.' -E 'Program\.' --timeout 120 \
+ctest --test-dir "$cross" -R '^(grid|pattern|canvas|desktop|explore|command_line|status_area)\.' -E 'Program\.' --timeout 120 \
   >"$work/ctest.log" 2>&1 || { tail -n 30 "$work/ctest.log" >&2; fail "arm64 unit tests failed"; }
 grep -qE '100% tests passed, 0 tests failed out of [1-9]' "$work/ctest.log" ||
   fail "no arm64 unit test ran: $(tail -n 5 "$work/ctest.log")"
