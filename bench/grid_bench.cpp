@@ -79,6 +79,11 @@ BENCHMARK_CAPTURE(explore_steps, trigrid_modulus, ShownGrids{191, 2},
                   [](ShownGrids& s) { s.modulus = s.modulus == 191 ? 190 : 191; });
 BENCHMARK_CAPTURE(explore_steps, trigrid_zoom, ShownGrids{191, 2},
                   [](ShownGrids& s) { s.cell_size = s.cell_size == 2 ? 1 : 2; });
+// A sweep's step at the largest modulus's end of the range in a 1270 x 760 picture area with
+// cells of one pixel: two grids of up to 1000 x 1000 cells, clipped to the area.
+BENCHMARK_CAPTURE(
+    explore_steps, trigrid_sweep_1270x760, ShownGrids{600, 1},
+    [](ShownGrids& s) { s.modulus = s.modulus == 1000 ? 2 : s.modulus + 1; }, 1270, 760);
 // A drag of the largest grids, of which the window holds a part, and a residue picked out.
 BENCHMARK_CAPTURE(explore_steps, trigrid_drag_mod_1000, ShownGrids{1000, 1},
                   [](ShownGrids& s) { s.left = s.left == -100 ? -101 : -100; });

@@ -135,6 +135,11 @@ BENCHMARK_CAPTURE(explore_steps, trisum_modulus,
                   [](Shown& s) { s.modulus = s.modulus == 25 ? 26 : 25; });
 BENCHMARK_CAPTURE(explore_steps, trisum_zoom, Shown{Picture::turned, 25, 1, PaletteKind::random, 7},
                   [](Shown& s) { s.cell_size = s.cell_size == 7 ? 8 : 7; });
+// A sweep's step (the modulus + 1, back to 2 after 250) in a 1270 x 760 picture area with cells
+// of one pixel: 1170 x 720 cells.
+BENCHMARK_CAPTURE(
+    explore_steps, trisum_sweep_1270x760, Shown{Picture::turned, 25, 1, PaletteKind::random, 1},
+    [](Shown& s) { s.modulus = s.modulus == 250 ? 2 : s.modulus + 1; }, 1270, 760);
 // A drag by a cell (the moved lattice paints every place itself, no quadrant mirrored), at the
 // default cells and at cells of 1, the most places; and a residue picked out.
 BENCHMARK_CAPTURE(explore_steps, trisum_drag,
