@@ -168,10 +168,22 @@
     if (typeof SDL == 'object' && SDL.receiveEvent)
       SDL.receiveEvent({type: 'blur', preventDefault: function() {}});
   });
-  // A wheel turned sideways only is no step: SDL would take it for a step down.
+  // SDL makes each wheel event over the canvas one step (button 4 or 5), a sideways one a step
+  // down. A mouse's notch (50 pixels or more, or lines) stays one step; a touchpad's many small
+  // turns reach SDL only once they add up to as much, and a sideways one never.
+  var step_pixels = 50, wheel_turned = 0;
   window.addEventListener('wheel', function(event) {
-    if (event.target === canvas && event.deltaY === 0) event.stopPropagation();
-  }, true);
+    if (event.target !== canvas) return;
+    var pixels = event.deltaY * [1, step_pixels, 16 * step_pixels][event.deltaMode];
+    if (pixels * wheel_turned < 0) wheel_turned = 0;  // turned back
+    wheel_turned += pixels || 0;
+    if (Math.abs(wheel_turned) >= step_pixels) {
+      wheel_turned = 0;
+    } else {
+      event.stopPropagation();
+      event.preventDefault();  // nor does the page scroll
+    }
+  }, {capture: true, passive: false});
   // A drag goes on outside the canvas, as in a window that holds the pointer while a button
   // is down: the canvas keeps the pointer's events until the release.
   canvas.addEventListener('pointerdown', function(event) {

@@ -24,8 +24,9 @@ Serves SITE on 127.0.0.1 (a port of its own), starts Chromium with a fresh profi
   frame WIDTH HEIGHT    resize the element around the canvas, as its corner would
   pointer X Y           move the pointer over canvas pixel (X, Y)
   pointer_away          move the pointer off the canvas
-  wheel X Y STEPS       turn the wheel over canvas pixel (X, Y) by STEPS steps (up, away from
-                        the user, for positive STEPS)
+  wheel X Y EVENTS [PIXELS]  turn the wheel over canvas pixel (X, Y): EVENTS wheel events of
+                        PIXELS pixels each (100 unless given), up (away from the user) for
+                        positive EVENTS
   drag X Y X2 Y2        press the left button over canvas pixel (X, Y), move it in four steps to
                         (X2, Y2), release it there
   click_at X Y          click the left button over canvas pixel (X, Y)
@@ -149,10 +150,11 @@ def answer(browser, port, words):
                   for i in range(1, 5 if command == 'drag' else 3, 2)]
         chain = ActionChains(browser)
         if command == 'wheel':
-            # One wheel event a step, of 100 pixels, which the page's SDL takes for one step.
-            for _ in range(abs(int(words[3]))):
+            events = int(words[3])
+            pixels = int(words[4]) if len(words) > 4 else 100
+            for _ in range(abs(events)):
                 chain.scroll_from_origin(ScrollOrigin.from_element(canvas, *places[0]), 0,
-                                         -100 if int(words[3]) > 0 else 100)
+                                         -pixels if events > 0 else pixels)
         elif command == 'click_at':
             chain.move_to_element_with_offset(canvas, *places[0]).click()
         else:

@@ -460,8 +460,9 @@ int modulus_in(const std::string& title) {
 // Typed numbers and the wheel in trisum_view's page: digits and Enter set the modulus; a number
 // out of range is refused with the range shown, and Escape drops the entry with the page still
 // running; a wheel step makes the cells a pixel larger about the pointer (against the picture
-// model at the offset that keeps the cell under it), a step down smaller again; the status
-// area beside the canvas says what the title says and its legend marks the residue pointed at.
+// model at the offset that keeps the cell under it), a step down smaller again, and a
+// touchpad's small turns step once they add up to a notch; the status area beside the canvas
+// says what the title says and its legend marks the residue pointed at.
 TEST_F(Page, TrisumViewTakesTypedNumbersAndTheWheel) {
     Browser browser;
     browser.open("trisum_view.html?--seed=42&--explore");
@@ -503,6 +504,11 @@ TEST_F(Page, TrisumViewTakesTypedNumbersAndTheWheel) {
         frames_equal(zoomed, pictures::trisum_picture(1, palette, layout, explored), "wheel_up"));
     ASSERT_EQ(browser.act("wheel 410 297 -1"), "-");
     EXPECT_EQ(browser.title(), shown + readout);
+    // A touchpad's small turns, of 10 pixels: five make one step (four reach nothing to wait
+    // for).
+    browser.command("wheel 410 297 4 10");
+    ASSERT_EQ(browser.act("wheel 410 297 1 10"), "-");
+    EXPECT_EQ(browser.title(), "trisum_view: picture 1, mod 97, seed 42, cell 8" + readout);
 }
 
 // A drag, a click and `e` in trisum_view's page: `e` downloads the numbers as the native
