@@ -641,6 +641,32 @@ TEST_F(Explore, AClickPicksAResidueAndASecondClickDropsIt) {
     EXPECT_TRUE(frames_equal(settled_status_area(), unpicked, "status-after-drop"));
     app->press_key(w, "q");
     expect_clean_exit();
+    app.reset();
+
+    // trisum_view's picture 1: cell (3, 4), (9 + 16 - 1)/4 = 6, picks residue 6; the cells of
+    // the others fade, the diamond and the background stay.
+    xdotool(server, {"mousemove", "1023", "767"});
+    ASSERT_NO_FATAL_FAILURE(start_exploring(trisum_view, seed_1, title(start_lattice)));
+    const auto [x, y] = pixel_of_cell(3, 4, 7);
+    point_at(x, y);
+    app->xdotool({"click", "1"});
+    Frame wanted = model(start_lattice);
+    const pictures::Layout layout;
+    for (int py = 0; py < 600; ++py)
+        for (int px = 0; px < 800; ++px) {
+            const auto [cx, cy] = pictures::cell_at(px, py, layout);
+            const bool painted = std::abs(cx) < layout.reach_x() &&
+                                 std::abs(cy) < layout.reach_y() && (cx + cy) % 2 != 0;
+            if (painted && !pictures::diamond().count({px, py}) &&
+                pictures::picture1_index(cx, cy) != 6)
+                wanted.at(px, py) = faded(wanted.at(px, py));
+        }
+    EXPECT_TRUE(shows_with_title(wanted, title(start_lattice) + picture1_reading(3, 4, 25),
+                                 "trisum-picked-6"));
+    app->press_key(w, "h");
+    EXPECT_TRUE(shows(model(start_lattice), "trisum-dropped"));
+    app->press_key(w, "q");
+    expect_clean_exit();
 }
 
 // `e` writes the numbers behind what is shown next to where `s` saves.
