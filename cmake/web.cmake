@@ -21,10 +21,14 @@ set(suite_viewers trisum_view trigrid_view)
 set(suite_web_link_options -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0)
 
 # The viewers' pages. A wait sleeps until the page's next event: ASYNCIFY lets the program's
-# stack unwind to the browser and come back. No wait is ever reached through a function
-# pointer, so calls through one need no instrumenting. Memory grows for a larger canvas.
-set(suite_web_viewer_options -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sALLOW_MEMORY_GROWTH=1
-                             -sENVIRONMENT=web)
+# stack unwind to the browser and come back. Calls through a function pointer are left as they
+# are, as no wait is reached through one but viewer::run's call of the viewer's show or explore
+# (apps/common/viewer_main.h): that function, and main where it is inlined, are named for the
+# instrumenting (names as in the module's names section; an optimized build inlines it, and the
+# linker says that its name matched nothing). Memory grows for a larger canvas.
+set(suite_web_viewer_options
+    -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=main,*viewer::run*"
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web)
 
 # triples_sorted keeps its table and the sort's working storage for the largest bound in static
 # arrays (51 MB), beyond the default 16 MB of memory a program starts with.
@@ -44,10 +48,11 @@ function(suite_web_program name)
                         "SHELL:--pre-js ${page_script}")
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${shell} ${page_script})
   else()
-    # <name>.js and <name>.wasm for the console page, which runs the program afresh for each
-    # command line: run_<name>({arguments: [...], ...}) gives a promise of the finished module.
+    # <name>.js and <name>.wasm for the console page, which runs the program afresh in a Web
+    # Worker for each command line: run_<name>({arguments: [...], ...}) gives a promise of the
+    # finished module.
     target_link_options(${name} PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=run_${name}
-                        -sEXPORTED_RUNTIME_METHODS=FS -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
+                        -sEXPORTED_RUNTIME_METHODS=FS -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH=1)
     # Its twin for node is made once the program's folder has given it all its settings.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL suite_web_node_program [[${name}]])")
   endif()

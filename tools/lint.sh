@@ -78,6 +78,7 @@ check_tidy() {
   local mingw=x86_64-w64-mingw32-g++-posix
   if [ ! -f "$windows/compile_commands.json" ] || ! command -v "$mingw" >/dev/null; then
     say "tidy: no Windows build in $windows (tools/windows.sh makes it): its own files unchecked"
+    check_tidy_web "$linux" || status=1
     return "$status"
   fi
   # Only what the Linux build does not compile: the Windows files and the Windows tests.

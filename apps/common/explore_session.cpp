@@ -54,8 +54,13 @@ Effects& Effects::operator|=(const Effects& other) {
 
 int digit_of(const SDL_keysym& key) {
     if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return key.sym - SDLK_0;
-    if (key.sym >= SDLK_KP0 && key.sym <= SDLK_KP9 && (key.mod & KMOD_NUM) != 0)
-        return key.sym - SDLK_KP0;
+    // Looked up, not counted from SDLK_KP0: a web page's SDL numbers the keypad as SDL 2
+    // does, 1 to 9 and then 0.
+    constexpr SDLKey keypad[] = {SDLK_KP0, SDLK_KP1, SDLK_KP2, SDLK_KP3, SDLK_KP4,
+                                 SDLK_KP5, SDLK_KP6, SDLK_KP7, SDLK_KP8, SDLK_KP9};
+    if ((key.mod & KMOD_NUM) == 0) return -1;
+    for (int digit = 0; digit < 10; ++digit)
+        if (key.sym == keypad[digit]) return digit;
     return -1;
 }
 
