@@ -1,6 +1,11 @@
 // The viewers of the Windows build under wine on a private Xvfb server: their windows read
 // back pixel by pixel, what ends them (a key, a close request, Ctrl+C), their titles as
 // Windows reads them, and the explore launchers.
+// GCC 12 warns of an uninitialised std::function deep inside libstdc++'s <regex> when the
+// sanitizers change its inlining; the warning is about the library's code, not this test's.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <gtest/gtest.h>
 
 #include <unistd.h>
