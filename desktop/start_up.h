@@ -22,7 +22,8 @@ int init_video();
 void centre_new_window();
 
 /// Gives SDL's window, before SDL_SetVideoMode, `icon`'s pixels as the icon of its title bar and
-/// taskbar entry. `icon` may be freed once the window is open.
+/// taskbar entry (SDL on Linux, sdl12-compat, takes it once the window is open too). `icon` may
+/// be freed once the window is open.
 void set_window_icon(SDL_Surface* icon);
 
 /// After SDL_Quit: frees what set_window_icon kept for the window, if anything.
