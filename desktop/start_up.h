@@ -10,7 +10,7 @@
 /// Runs `open_video` with the platform's settings for SDL in place, and leaves the signals that
 /// ask a program to stop (Ctrl+C and the like) at their default action, so they end the program
 /// at once, where SDL would turn them into quit requests (which only end a wait). Returns what
-/// `open_video` returned.
+/// `open_video` returned. With glibc, the heap memory freed meanwhile goes back to the system.
 bool start_video(const std::function<bool()>& open_video);
 
 /// SDL_Init(SDL_INIT_VIDEO), keeping off standard error what a display library below SDL
