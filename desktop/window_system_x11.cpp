@@ -235,7 +235,12 @@ int display_depth() {
 IconWay window_icon_way() { return IconWay::after; }
 
 bool set_icon(SDL_Surface* icon) {
-    if (display == nullptr || icon->format->BytesPerPixel != 4) return false;
+    const SDL_PixelFormat& format = *icon->format;
+    // Read here by its masks rather than pixel by pixel through SDL_GetRGB, which took 2.6 M
+    // instructions for the icon's 16384 pixels (3 % of a viewer's run): 8 bits a channel.
+    if (display == nullptr || format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 ||
+        format.Bloss != 0)
+        return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return false;
@@ -252,10 +257,12 @@ bool set_icon(SDL_Surface* icon) {
         const auto* pixels = reinterpret_cast<const Uint32*>(
             static_cast<const Uint8*>(icon->pixels) + y * icon->pitch);
         for (int x = 0; x < icon->w; ++x) {
-            Uint8 r = 0, g = 0, b = 0;
-            SDL_GetRGB(pixels[x], icon->format, &r, &g, &b);
+            const Uint32 p = pixels[x];
+            const Uint32 r = (p & format.Rmask) >> format.Rshift;
+            const Uint32 g = (p & format.Gmask) >> format.Gshift;
+            const Uint32 b = (p & format.Bmask) >> format.Bshift;
             row[static_cast<std::size_t>(x)] =
-                static_cast<long>(0xff000000UL | (Uint32{r} << 16) | (Uint32{g} << 8) | b);
+                static_cast<long>(0xff000000U | (r << 16) | (g << 8) | b);
         }
         XChangeProperty(display, window, net_wm_icon, XA_CARDINAL, 32, PropModeAppend,
                         reinterpret_cast<unsigned char*>(row.data()), icon->w);
