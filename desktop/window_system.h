@@ -58,9 +58,9 @@ enum class IconWay {
 IconWay window_icon_way();
 
 /// After attach: gives the window `icon`'s pixels (32 bits a pixel, shown opaque) as its icon
-/// through the window system itself; false where there is none to do so. On X11 the icon's
-/// property is written a row at a time, where SDL would keep three copies of the icon and build
-/// the whole property (twice the icon's size) at once.
+/// through the window system itself; false where there is none to do so. On X11 the pixels go
+/// straight into the window's _NET_WM_ICON, where SDL would keep three copies of the icon for
+/// as long as the window is open.
 bool set_icon(SDL_Surface* icon);
 
 }  // namespace window_system

@@ -247,11 +247,12 @@ bool set_icon(SDL_Surface* icon) {
     const Window window = info.info.x11.window;
     // SDL asked for the atom when it started: Xlib answers from its cache.
     const Atom net_wm_icon = XInternAtom(display, "_NET_WM_ICON", False);
-    // Width, height, then each pixel as 0xAARRGGBB, each in a long, as Xlib takes 32-bit items.
-    long size[2] = {icon->w, icon->h};
-    XChangeProperty(display, window, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(size), 2);
-    std::vector<long> row(static_cast<std::size_t>(icon->w));
+    // Width, height, then each pixel as 0xAARRGGBB, each in a long, as Xlib takes 32-bit items;
+    // in one request: an append makes the X server copy the whole property anew.
+    std::vector<long> items;
+    items.reserve(2 + static_cast<std::size_t>(icon->w) * static_cast<std::size_t>(icon->h));
+    items.push_back(icon->w);
+    items.push_back(icon->h);
     if (SDL_MUSTLOCK(icon)) SDL_LockSurface(icon);
     for (int y = 0; y < icon->h; ++y) {
         const auto* pixels = reinterpret_cast<const Uint32*>(
@@ -261,13 +262,12 @@ bool set_icon(SDL_Surface* icon) {
             const Uint32 r = (p & format.Rmask) >> format.Rshift;
             const Uint32 g = (p & format.Gmask) >> format.Gshift;
             const Uint32 b = (p & format.Bmask) >> format.Bshift;
-            row[static_cast<std::size_t>(x)] =
-                static_cast<long>(0xff000000U | (r << 16) | (g << 8) | b);
+            items.push_back(static_cast<long>(0xff000000U | (r << 16) | (g << 8) | b));
         }
-        XChangeProperty(display, window, net_wm_icon, XA_CARDINAL, 32, PropModeAppend,
-                        reinterpret_cast<unsigned char*>(row.data()), icon->w);
     }
     if (SDL_MUSTLOCK(icon)) SDL_UnlockSurface(icon);
+    XChangeProperty(display, window, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(items.data()), static_cast<int>(items.size()));
     XFlush(display);
     return true;
 }
