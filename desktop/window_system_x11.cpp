@@ -249,20 +249,23 @@ bool set_icon(SDL_Surface* icon) {
     const Atom net_wm_icon = XInternAtom(display, "_NET_WM_ICON", False);
     // Width, height, then each pixel as 0xAARRGGBB, each in a long, as Xlib takes 32-bit items;
     // in one request: an append makes the X server copy the whole property anew.
-    std::vector<long> items;
-    items.reserve(2 + static_cast<std::size_t>(icon->w) * static_cast<std::size_t>(icon->h));
-    items.push_back(icon->w);
-    items.push_back(icon->h);
+    std::vector<long> items(2 +
+                            static_cast<std::size_t>(icon->w) * static_cast<std::size_t>(icon->h));
+    items[0] = icon->w;
+    items[1] = icon->h;
+    long* item = &items[2];
+    // In locals: the stores of longs could change the format's Uint8 shifts for all the
+    // compiler knows.
+    const Uint32 r_mask = format.Rmask, g_mask = format.Gmask, b_mask = format.Bmask;
+    const int r_shift = format.Rshift, g_shift = format.Gshift, b_shift = format.Bshift;
     if (SDL_MUSTLOCK(icon)) SDL_LockSurface(icon);
     for (int y = 0; y < icon->h; ++y) {
         const auto* pixels = reinterpret_cast<const Uint32*>(
             static_cast<const Uint8*>(icon->pixels) + y * icon->pitch);
         for (int x = 0; x < icon->w; ++x) {
             const Uint32 p = pixels[x];
-            const Uint32 r = (p & format.Rmask) >> format.Rshift;
-            const Uint32 g = (p & format.Gmask) >> format.Gshift;
-            const Uint32 b = (p & format.Bmask) >> format.Bshift;
-            items.push_back(static_cast<long>(0xff000000U | (r << 16) | (g << 8) | b));
+            *item++ = static_cast<long>(0xff000000U | ((p & r_mask) >> r_shift) << 16 |
+                                        ((p & g_mask) >> g_shift) << 8 | (p & b_mask) >> b_shift);
         }
     }
     if (SDL_MUSTLOCK(icon)) SDL_UnlockSurface(icon);
