@@ -86,15 +86,24 @@ for ((k = 0; k < count; k++)); do
       mm / 1024, ml / 1024, mh / 1024, t }'
 done
 
+# paired_wall K B: the median of the wall ratios of program K to program B within each round
+# (the two ran a moment apart there, so the machine's slower and faster spells cancel), with its
+# quartiles.
+paired_wall() {
+  paste -d ' ' "$work/$1" "$work/$2" | awk '{ print $1 / $5 }' | sort -g | awk '{ v[NR] = $1 }
+    END { q = int(NR / 4); printf "%.3f [%.3f-%.3f]", v[int((NR + 1) / 2)], v[q + 1], v[NR - q] }'
+}
+
 goals=("wall and CPU <= 1.10, peak memory <= 1.25" "wall <= 1.05, peak memory <= 1.02")
 for ((b = 0; b < bares; b++)); do
   echo
-  echo "ratio to ${names[$b]} (goals: ${goals[$b]})"
+  echo "ratio to ${names[$b]} (goals: ${goals[$b]}), of the medians; wall also round by round"
   read -r bw bc bm <<< "${median[$b]}"
   for ((k = bares; k < count; k++)); do
     read -r w c m <<< "${median[$k]}"
     awk -v n="${names[$k]}" -v w="$w" -v c="$c" -v m="$m" -v bw="$bw" -v bc="$bc" -v bm="$bm" \
-        'BEGIN { printf "%-20s wall %5.3f   CPU %5.3f   peak memory %5.3f\n", n, w / bw, c / bc,
-                 m / bm }'
+        -v p="$(paired_wall "$k" "$b")" \
+        'BEGIN { printf "%-20s wall %5.3f   CPU %5.3f   peak memory %5.3f   wall by round %s\n",
+                 n, w / bw, c / bc, m / bm, p }'
   done
 done
