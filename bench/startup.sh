@@ -21,8 +21,8 @@ build=${1:-build}
 rounds=${2:-101}
 
 bench=$build/bench
-for f in "$bench/bare_window" "$bench/bare_two_pictures" "$bench/measure_run" "$bench/libinstant_keys.so" \
-         "$build/bin/trisum_view" "$build/bin/trigrid_view"; do
+for f in "$bench/bare_window" "$bench/bare_two_pictures" "$bench/measure_run" \
+         "$bench/libinstant_keys.so" "$build/bin/trisum_view" "$build/bin/trigrid_view"; do
   [ -x "$f" ] || [ -f "$f" ] || { echo "startup.sh: $f missing: build $build first" >&2; exit 1; }
 done
 names=(bare_window bare_two_pictures trisum_view trigrid_view)
