@@ -81,7 +81,7 @@ for ((k = 0; k < count; k++)); do
   median[k]="$wm $cm $mm"
   awk -v n="${names[$k]}" -v wm="$wm" -v wl="$wl" -v wh="$wh" -v cm="$cm" -v cl="$cl" -v ch="$ch" \
       -v mm="$mm" -v ml="$ml" -v mh="$mh" -v t="$tm" 'BEGIN {
-    printf "%-20s %6.1f [%5.1f-%5.1f] %6.1f [%5.1f-%5.1f] %7.1f [%6.1f-%6.1f] %8d\n",
+    printf "%-20s %6.1f [%5.1f-%5.1f] %6.1f [%5.1f-%5.1f] %7.2f [%6.2f-%6.2f] %8d\n",
       n, wm / 1000, wl / 1000, wh / 1000, cm / 1000, cl / 1000, ch / 1000,
       mm / 1024, ml / 1024, mh / 1024, t }'
 done
