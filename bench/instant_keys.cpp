@@ -58,8 +58,12 @@ int SDL_PollEvent(SDL_Event* event) { return key_press(event); }
 
 int SDL_Flip(SDL_Surface* surface) {
     using flip_function = int (*)(SDL_Surface*);
-    static const flip_function real_flip =
-        reinterpret_cast<flip_function>(dlsym(RTLD_NEXT, "SDL_Flip"));
+    // Looked up at the first flip, without a function-local static, whose guard would need the
+    // C++ runtime (the shim is linked as C); the viewers flip from one thread.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+    static flip_function real_flip = nullptr;
+    if (real_flip == nullptr)
+        real_flip = reinterpret_cast<flip_function>(dlsym(RTLD_NEXT, "SDL_Flip"));
     if (real_flip == nullptr) {
         std::fprintf(stderr, "instant_keys: SDL_Flip not found: %s\n", dlerror());
         std::abort();

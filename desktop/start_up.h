@@ -10,7 +10,7 @@
 /// Runs `open_video` with the platform's settings for SDL in place, and leaves the signals that
 /// ask a program to stop (Ctrl+C and the like) at their default action, so they end the program
 /// at once, where SDL would turn them into quit requests (which only end a wait). Returns what
-/// `open_video` returned.
+/// `open_video` returned. With glibc, the heap memory freed meanwhile goes back to the system.
 bool start_video(const std::function<bool()>& open_video);
 
 /// SDL_Init(SDL_INIT_VIDEO), keeping off standard error what a display library below SDL
@@ -22,7 +22,8 @@ int init_video();
 void centre_new_window();
 
 /// Gives SDL's window, before SDL_SetVideoMode, `icon`'s pixels as the icon of its title bar and
-/// taskbar entry. `icon` may be freed once the window is open.
+/// taskbar entry (SDL on Linux, sdl12-compat, takes it once the window is open too). `icon` may
+/// be freed once the window is open.
 void set_window_icon(SDL_Surface* icon);
 
 /// After SDL_Quit: frees what set_window_icon kept for the window, if anything.

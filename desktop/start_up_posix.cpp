@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <SDL.h>
 
@@ -62,6 +65,12 @@ bool start_video(const std::function<bool()>& open_video) {
     const bool opened = open_video();
     restore_stop_signals();
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+#ifdef __GLIBC__
+    // What SDL's and Xlib's start and the icon freed stays the process's, kept by glibc for
+    // later allocations, which a viewer showing its pictures hardly makes: given back, the
+    // waits hold only what they use.
+    if (opened) malloc_trim(0);
+#endif
     return opened;
 }
 

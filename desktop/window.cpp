@@ -382,8 +382,9 @@ bool open_video(const char* program_name, SDL_Surface* (*make_icon)(), int heigh
         return false;
     }
     SDL_WM_SetCaption(program_name, program_name);
-    SDL_Surface* icon =
-        make_icon != nullptr && window_system::shows_window_icon() ? make_icon() : nullptr;
+    const window_system::IconWay icon_way =
+        make_icon != nullptr ? window_system::window_icon_way() : window_system::IconWay::none;
+    SDL_Surface* icon = icon_way == window_system::IconWay::sdl ? make_icon() : nullptr;
     if (icon != nullptr) set_window_icon(icon);
     place_window(window_width, height);
     screen = SDL_SetVideoMode(window_width, height, 32, video_flags);
@@ -393,6 +394,12 @@ bool open_video(const char* program_name, SDL_Surface* (*make_icon)(), int heigh
         return false;
     }
     window_system::attach(program_name);
+    if (icon_way == window_system::IconWay::after) {
+        icon = make_icon();
+        // Not X11's window after all (SDL on Wayland): SDL's way, which takes it late too.
+        if (icon != nullptr && !window_system::set_icon(icon)) set_window_icon(icon);
+        SDL_FreeSurface(icon);
+    }
     return true;
 }
 

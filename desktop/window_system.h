@@ -49,8 +49,18 @@ PointerPlace pointer_place(int width, int height, int& x, int& y);
 /// SDL cannot open its window.
 int display_depth();
 
-/// Whether the window shows an icon of its own: false where none is shown (a web page, whose
-/// icon is the page's), so that none is painted.
-bool shows_window_icon();
+/// How the window gets its icon.
+enum class IconWay {
+    none,   ///< it shows none of its own (a web page, whose icon is the page's): none is painted
+    sdl,    ///< through SDL (set_window_icon), before the window opens
+    after,  ///< through set_icon below once the window is open, else SDL's way then
+};
+IconWay window_icon_way();
+
+/// After attach: gives the window `icon`'s pixels (32 bits a pixel, shown opaque) as its icon
+/// through the window system itself; false where there is none to do so. On X11 the pixels go
+/// straight into the window's _NET_WM_ICON, where SDL would keep three copies of the icon for
+/// as long as the window is open.
+bool set_icon(SDL_Surface* icon);
 
 }  // namespace window_system

@@ -11,6 +11,7 @@ KeyKind classify_key_press(const SDL_keysym&) { return KeyKind::unknown; }
 // and there is no window system here to ask beyond SDL.
 PointerPlace pointer_place(int, int, int&, int&) { return PointerPlace::unknown; }
 int display_depth() { return 0; }
-bool shows_window_icon() { return true; }
+IconWay window_icon_way() { return IconWay::sdl; }
+bool set_icon(SDL_Surface*) { return false; }
 
 }  // namespace window_system

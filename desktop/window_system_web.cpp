@@ -173,7 +173,8 @@ PointerPlace pointer_place(int width, int height, int& x, int& y) {
 
 int display_depth() { return 0; }
 
-bool shows_window_icon() { return false; }
+IconWay window_icon_way() { return IconWay::none; }
+bool set_icon(SDL_Surface*) { return false; }
 
 }  // namespace window_system
 

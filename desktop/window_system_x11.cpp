@@ -1,6 +1,6 @@
 // X11 under SDL: the connection SDL reads its events from (SDL_GetWMInfo hands it out), to sleep
-// on while a wait has nothing to do, and the X key behind each SDL key press, to tell modifiers,
-// Compose and dead keys from answers whatever name SDL gives them.
+// on while a wait has nothing to do, the X key behind each SDL key press, to tell modifiers,
+// Compose and dead keys from answers whatever name SDL gives them, and the window's icon.
 //
 // SDL 1.2's key events carry the X keycode in `scancode` only for the keys SDL knows (a right
 // Alt turned into Compose comes as scancode 0, key 0). So every key press and release is also
@@ -13,10 +13,13 @@
 
 #include <bitset>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlibint.h>  // XESetWireToEvent; it also defines min and max as macros
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -229,6 +232,47 @@ int display_depth() {
     return depth;
 }
 
-bool shows_window_icon() { return true; }
+IconWay window_icon_way() { return IconWay::after; }
+
+bool set_icon(SDL_Surface* icon) {
+    const SDL_PixelFormat& format = *icon->format;
+    // Read here by its masks rather than pixel by pixel through SDL_GetRGB, which took 2.6 M
+    // instructions for the icon's 16384 pixels (3 % of a viewer's run): 8 bits a channel.
+    if (display == nullptr || format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 ||
+        format.Bloss != 0)
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return false;
+    const Window window = info.info.x11.window;
+    // SDL asked for the atom when it started: Xlib answers from its cache.
+    const Atom net_wm_icon = XInternAtom(display, "_NET_WM_ICON", False);
+    // Width, height, then each pixel as 0xAARRGGBB, each in a long, as Xlib takes 32-bit items;
+    // in one request: an append makes the X server copy the whole property anew.
+    std::vector<long> items(2 +
+                            static_cast<std::size_t>(icon->w) * static_cast<std::size_t>(icon->h));
+    items[0] = icon->w;
+    items[1] = icon->h;
+    long* item = &items[2];
+    // In locals: the stores of longs could change the format's Uint8 shifts for all the
+    // compiler knows.
+    const Uint32 r_mask = format.Rmask, g_mask = format.Gmask, b_mask = format.Bmask;
+    const int r_shift = format.Rshift, g_shift = format.Gshift, b_shift = format.Bshift;
+    if (SDL_MUSTLOCK(icon)) SDL_LockSurface(icon);
+    for (int y = 0; y < icon->h; ++y) {
+        const auto* pixels = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(icon->pixels) + y * icon->pitch);
+        for (int x = 0; x < icon->w; ++x) {
+            const Uint32 p = pixels[x];
+            *item++ = static_cast<long>(0xff000000U | ((p & r_mask) >> r_shift) << 16 |
+                                        ((p & g_mask) >> g_shift) << 8 | (p & b_mask) >> b_shift);
+        }
+    }
+    if (SDL_MUSTLOCK(icon)) SDL_UnlockSurface(icon);
+    XChangeProperty(display, window, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(items.data()), static_cast<int>(items.size()));
+    XFlush(display);
+    return true;
+}
 
 }  // namespace window_system
