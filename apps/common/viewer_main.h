@@ -4,10 +4,22 @@
 
 #include <SDL.h>
 
+#include "command_line.h"
 #include "desktop.h"
 #include "status_area.h"
 
 namespace viewer {
+
+/// --numbers writes beside the pictures of --save alone (explore mode has its key): either
+/// mistake ends `program` with a usage error.
+inline void check_numbers(const command_line::Program& program, bool numbers,
+                          const char* save_folder, bool explore) {
+    if (numbers && explore)
+        command_line::usage_error_after_parse(program,
+                                              "--numbers: explore mode writes them with e");
+    if (numbers && save_folder == nullptr)
+        command_line::usage_error_after_parse(program, "--numbers: written only with --save DIR");
+}
 
 /// What a viewer's command line asks for.
 template <class Shown>

@@ -24,15 +24,6 @@ constexpr command_line::Program program{
 
 using Settings = viewer::Settings<ShownGrids>;
 
-// --numbers writes beside the picture of --save alone; explore mode has its key.
-void check_numbers(bool numbers, const char* save_folder, bool explore) {
-    if (numbers && explore)
-        command_line::usage_error_after_parse(program,
-                                              "--numbers: explore mode writes them with e");
-    if (numbers && save_folder == nullptr)
-        command_line::usage_error_after_parse(program, "--numbers: written only with --save DIR");
-}
-
 Settings read_command_line(int argc, char** argv) {
     // The table below holds every default and range; the reader stores the defaults here first.
     unsigned long long modulus = 0, cell = 0;
@@ -63,7 +54,7 @@ Settings read_command_line(int argc, char** argv) {
                                   "picture, top row first)"),
     };
     command_line::parse(argc, argv, program, options);
-    check_numbers(numbers, save_folder, explore);
+    viewer::check_numbers(program, numbers, save_folder, explore);
     return {{static_cast<int>(modulus), static_cast<int>(cell)}, save_folder, explore, numbers};
 }
 

@@ -28,15 +28,6 @@ constexpr command_line::Program program{
 
 using Settings = viewer::Settings<Shown>;
 
-// --numbers writes beside the pictures of --save alone; explore mode has its key.
-void check_numbers(bool numbers, const char* save_folder, bool explore) {
-    if (numbers && explore)
-        command_line::usage_error_after_parse(program,
-                                              "--numbers: explore mode writes them with e");
-    if (numbers && save_folder == nullptr)
-        command_line::usage_error_after_parse(program, "--numbers: written only with --save DIR");
-}
-
 Settings read_command_line(int argc, char** argv) {
     // The table below holds every default and range; the reader stores the defaults here first.
     unsigned long long seed = 0, modulus = 0, cell = 0;
@@ -80,7 +71,7 @@ Settings read_command_line(int argc, char** argv) {
                                   "line for each painted cell, top row first)"),
     };
     command_line::parse(argc, argv, program, options);
-    check_numbers(numbers, save_folder, explore);
+    viewer::check_numbers(program, numbers, save_folder, explore);
     const Shown shown{
         Picture::turned, static_cast<int>(modulus),
         seed_given ? static_cast<unsigned>(seed) : static_cast<unsigned>(std::time(nullptr)),
