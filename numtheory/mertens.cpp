@@ -161,45 +161,48 @@ int sum_of(const signed char* mu, u64 from, u64 to) {
     return sum;
 }
 
+// floor(x / d) for x below 2^64 / d, from m = ceil(2^64 / d): x m / 2^64 = x / d + x e / (d 2^64)
+// with e = m d - 2^64 in [0, d), and x e / (d 2^64) < 1 / d is less than x / d lacks of the next
+// integer.
+__extension__ typedef unsigned __int128 uint128;
+u64 reciprocal_of(u64 d) { return ~u64{0} / d + 1; }  // d >= 2
+u64 divide(u64 x, u64 reciprocal) { return static_cast<u64>((uint128{x} * reciprocal) >> 64); }
+
 // at_root[k] for 1 <= k < below by the identity M(x) = 1 - sum of M(x / q) over odd q >= 3, k
 // falling so that every k q² is known; x < 2^32. The q with x / q <= s = sqrt(x) are taken by
 // quotient: the sum over quot <= s of M(quot) times the number of odd q with x / q = quot,
 // h(x / quot) - h(x / (quot + 1)) with h(y) = (y + 1) / 2 the odd numbers up to y, is by parts
 // the sum of mu(quot) h(x / quot) over odd quot <= s less M(s) h(x / (s + 1)), since M(quot) -
-// M(quot - 1) is mu(quot) for odd quot and 0 for even: only odd squarefree quot are visited.
+// M(quot - 1) is mu(quot) for odd quot and 0 for even: only odd squarefree quot are visited, each
+// h(x / quot) = (x + quot) / (2 quot). Every division is a multiplication by a reciprocal.
 void fill_by_identity(MertensValues& values, u64 limit, u64 k_table, u64 below) {
     const u64 largest_group = isqrt(isqrt(limit)) + 2;
-    std::vector<double> reciprocal(largest_group + 1);
-    for (u64 q = 1; q <= largest_group; ++q) reciprocal[q] = 1.0 / static_cast<double>(q);
-    struct Quotient {
-        u32 q;
-        std::int32_t mu;
-    };
-    std::vector<Quotient> squarefree;  // the odd quot with mu(quot) != 0, rising
-    for (u64 q = 1; q <= largest_group && q <= 2 * values.mertens.size() - 1; q += 2)
-        if (values.mu(q) != 0) squarefree.push_back({static_cast<u32>(q), values.mu(q)});
+    std::vector<u64> reciprocal(largest_group + 1);
+    for (u64 q = 3; q <= largest_group; q += 2) reciprocal[q] = reciprocal_of(q);
+    // The odd quot with mu(quot) = 1 and -1, rising, and the reciprocals of 2 quot.
+    std::vector<u32> quot[2];
+    std::vector<u64> half[2];
+    for (u64 q = 1; q <= largest_group && q <= 2 * values.mertens.size() - 1; q += 2) {
+        const int mu = values.mu(q);
+        if (mu == 0) continue;
+        quot[mu < 0].push_back(static_cast<u32>(q));
+        half[mu < 0].push_back(reciprocal_of(2 * q));
+    }
     for (u64 k = below - 1; k >= 1; --k) {
-        const u32 x = static_cast<u32>(isqrt(limit / k));
-        const u32 s = static_cast<u32>(isqrt(x));
-        const u32 single = x / (s + 1);  // q <= single one by one; beyond, x / q <= s
-        const double xd = x;
-        const auto quotient = [&](u32 q) {  // x / q, the double's made exact
-            u32 r = static_cast<u32>(xd * reciprocal[q]);
-            if (u64{r} * q > x)
-                --r;
-            else if (u64{r + 1} * q <= x)
-                ++r;
-            return r;
-        };
+        const u64 x = isqrt(limit / k);
+        const u64 s = isqrt(x);
+        const u64 single = x / (s + 1);  // q <= single one by one; beyond, x / q <= s
         std::int64_t sum = 0;
-        for (u32 q = 3; q <= single; q += 2) {
-            const u64 kq = k * q * q;
-            sum += kq < k_table ? values.at_root[kq] : values.of(quotient(q));
-        }
-        sum -= std::int64_t{values.of(s)} * ((single + 1) / 2);  // single = x / (s + 1)
-        for (const Quotient& quot : squarefree) {
-            if (quot.q > s) break;
-            sum += quot.mu * static_cast<std::int64_t>((quotient(quot.q) + 1) / 2);
+        u64 q = 3;
+        for (; q <= single && k * q * q < k_table; q += 2) sum += values.at_root[k * q * q];
+        for (; q <= single; q += 2) sum += values.of(divide(x, reciprocal[q]));
+        sum -= std::int64_t{values.of(s)} * static_cast<std::int64_t>((single + 1) / 2);
+        for (int sign = 0; sign < 2; ++sign) {
+            const std::size_t n = static_cast<std::size_t>(
+                std::upper_bound(quot[sign].begin(), quot[sign].end(), s) - quot[sign].begin());
+            u64 part = 0;
+            for (std::size_t j = 0; j < n; ++j) part += divide(x + quot[sign][j], half[sign][j]);
+            sum += sign == 0 ? static_cast<std::int64_t>(part) : -static_cast<std::int64_t>(part);
         }
         values.at_root[k] = static_cast<std::int32_t>(1 - sum);
     }
