@@ -40,15 +40,21 @@ int most_odd_primes(u64 v) {
 
 // The bytes a segment starts from, copied rather than sieved: the odd number 2t + 1 has
 // at[t mod 45045] for the weights of those of 3, 5, 7, 11 and 13 that divide it, square_mark
-// added where 9 divides it. The table runs on one segment past its period.
+// added where 9 divides it, to that more[t mod 7429] for 17, 19 and 23, and most[t mod 33263]
+// for 29, 31 and 37. The tables run on one segment past their periods.
 struct SmallPrimes {
-    static constexpr u32 largest = 13, period = 9 * 5 * 7 * 11 * 13;
-    std::vector<signed char> at;
-    SmallPrimes() : at(period + segment) {
+    static constexpr u32 largest = 37, period = 9 * 5 * 7 * 11 * 13, more_period = 17 * 19 * 23,
+                         most_period = 29 * 31 * 37;
+    std::vector<signed char> at, more, most;
+    SmallPrimes() : at(period + segment), more(more_period + segment), most(most_period + segment) {
         for (u32 t = 4; t < at.size(); t += 9) at[t] = square_mark;  // 2t + 1 = 9, 27, ...
-        for (const u32 p : {3, 5, 7, 11, 13})
-            for (u32 t = (p - 1) / 2; t < at.size(); t += p)  // 2t + 1 = p, 3p, ...
-                at[t] = static_cast<signed char>(at[t] + weight(p));
+        const auto add = [](std::vector<signed char>& to, u32 p) {
+            for (u32 t = (p - 1) / 2; t < to.size(); t += p)  // 2t + 1 = p, 3p, ...
+                to[t] = static_cast<signed char>(to[t] + weight(p));
+        };
+        for (const u32 p : {3, 5, 7, 11, 13}) add(at, p);
+        for (const u32 p : {17, 19, 23}) add(more, p);
+        for (const u32 p : {29, 31, 37}) add(most, p);
     }
 };
 
@@ -83,6 +89,16 @@ public:
         const u64 padded = (count + 15) / 16 * 16;
         const u64 base = (first - 1) / 2, last = first + 2 * (count - 1);
         std::memcpy(mu, small.at.data() + base % SmallPrimes::period, padded);
+        const signed char* const more = small.more.data() + base % SmallPrimes::more_period;
+        const signed char* const most = small.most.data() + base % SmallPrimes::most_period;
+        for (u64 i = 0; i < padded; i += 16) {
+            Bytes a, b, c;
+            std::memcpy(&a, mu + i, sizeof a);
+            std::memcpy(&b, more + i, sizeof b);
+            std::memcpy(&c, most + i, sizeof c);
+            a += b + c;
+            std::memcpy(mu + i, &a, sizeof a);
+        }
         while (next_.size() < primes_.size() &&
                u64{primes_[next_.size()]} * primes_[next_.size()] <= last) {
             const u64 p = primes_[next_.size()], square = p * p;
