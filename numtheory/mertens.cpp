@@ -126,6 +126,13 @@ public:
                 if (p <= SmallPrimes::largest) continue;
                 const signed char w = static_cast<signed char>(weight(p));
                 u64 i = next_[j].multiple - base;
+                // Four apart at a time, so that the steps of i do not hold the additions up.
+                for (; i + 3 * p < count; i += 4 * p) {
+                    mu[i] = static_cast<signed char>(mu[i] + w);
+                    mu[i + p] = static_cast<signed char>(mu[i + p] + w);
+                    mu[i + 2 * p] = static_cast<signed char>(mu[i + 2 * p] + w);
+                    mu[i + 3 * p] = static_cast<signed char>(mu[i + 3 * p] + w);
+                }
                 for (; i < count; i += p) mu[i] = static_cast<signed char>(mu[i] + w);
                 next_[j].multiple = base + i;
             }
