@@ -191,13 +191,14 @@ __extension__ typedef unsigned __int128 uint128;
 u64 reciprocal_of(u64 d) { return ~u64{0} / d + 1; }  // d >= 2
 u64 divide(u64 x, u64 reciprocal) { return static_cast<u64>((uint128{x} * reciprocal) >> 64); }
 
-// at_root[k] for 1 <= k < below by the identity M(x) = 1 - sum of M(x / q) over odd q >= 3, k
-// falling so that every k q² is known; x < 2^32. The q with x / q <= s = sqrt(x) are taken by
-// quotient: the sum over quot <= s of M(quot) times the number of odd q with x / q = quot,
-// h(x / quot) - h(x / (quot + 1)) with h(y) = (y + 1) / 2 the odd numbers up to y, is by parts
-// the sum of mu(quot) h(x / quot) over odd quot <= s less M(s) h(x / (s + 1)), since M(quot) -
-// M(quot - 1) is mu(quot) for odd quot and 0 for even: only odd squarefree quot are visited, each
-// h(x / quot) = (x + quot) / (2 quot). Every division is a multiplication by a reciprocal.
+// at_root for k = 4j + 1 < below by the identity M(x) = 1 - sum of M(x / q) over odd q >= 3, k
+// falling so that every k q² is known (q² is 1 mod 8, so k q² is again 1 mod 4); x < 2^32. The q
+// with x / q <= s = sqrt(x) are taken by quotient: the sum over quot <= s of M(quot) times the
+// number of odd q with x / q = quot, h(x / quot) - h(x / (quot + 1)) with h(y) = (y + 1) / 2 the
+// odd numbers up to y, is by parts the sum of mu(quot) h(x / quot) over odd quot <= s less M(s) h(x
+// / (s + 1)), since M(quot) - M(quot - 1) is mu(quot) for odd quot and 0 for even: only odd
+// squarefree quot are visited, each h(x / quot) = (x + quot) / (2 quot). Every division is a
+// multiplication by a reciprocal.
 void fill_by_identity(MertensValues& values, u64 limit, u64 k_table, u64 below) {
     const u64 largest_group = isqrt(isqrt(limit)) + 2;
     std::vector<u64> reciprocal(largest_group + 1);
@@ -211,13 +212,14 @@ void fill_by_identity(MertensValues& values, u64 limit, u64 k_table, u64 below) 
         quot[mu < 0].push_back(static_cast<u32>(q));
         half[mu < 0].push_back(reciprocal_of(2 * q));
     }
-    for (u64 k = below - 1; k >= 1; --k) {
+    for (u64 j = (below + 2) / 4; j-- > 0;) {
+        const u64 k = 4 * j + 1;
         const u64 x = isqrt(limit / k);
         const u64 s = isqrt(x);
         const u64 single = x / (s + 1);  // q <= single one by one; beyond, x / q <= s
         std::int64_t sum = 0;
         u64 q = 3;
-        for (; q <= single && k * q * q < k_table; q += 2) sum += values.at_root[k * q * q];
+        for (; q <= single && k * q * q < k_table; q += 2) sum += values.at_root[k * q * q / 4];
         for (; q <= single; q += 2) sum += values.of(divide(x, reciprocal[q]));
         sum -= std::int64_t{values.of(s)} * static_cast<std::int64_t>((single + 1) / 2);
         for (int sign = 0; sign < 2; ++sign) {
@@ -227,7 +229,7 @@ void fill_by_identity(MertensValues& values, u64 limit, u64 k_table, u64 below) 
             for (std::size_t j = 0; j < n; ++j) part += divide(x + quot[sign][j], half[sign][j]);
             sum += sign == 0 ? static_cast<std::int64_t>(part) : -static_cast<std::int64_t>(part);
         }
-        values.at_root[k] = static_cast<std::int32_t>(1 - sum);
+        values.at_root[j] = static_cast<std::int32_t>(1 - sum);
     }
 }
 
@@ -247,13 +249,19 @@ MertensValues mertens_values(u64 limit, u64 table_end, u64 k_table, u64 sieved_f
         }
     }
     values.mertens.resize((table_end + 1) / 2);
-    values.at_root.resize(k_table);
+    values.at_root.resize((k_table + 2) / 4);  // the k = 4j + 1 < k_table
     std::vector<signed char> mu(segment);
     const SmallPrimes small;
     MobiusSieve sieve(primes);
     std::int64_t running = 0;
-    u64 k = k_table - 1;  // the next k (falling) to take from the sieve, while k >= sieved_from
-    u64 root = k >= sieved_from ? isqrt(limit / k) : 0;
+    // The k = 4j + 1 from sieved_from on, falling, each with its root (0 after the last).
+    u64 j = values.at_root.size();
+    const auto next_root = [&] {
+        if (j == 0 || 4 * (j - 1) + 1 < sieved_from) return u64{0};
+        --j;
+        return isqrt(limit / (4 * j + 1));
+    };
+    u64 root = next_root();
     for (u64 first = 1; first <= largest; first += 2 * segment) {
         const u64 count = std::min(segment, (largest - first) / 2 + 1);
         sieve.run(first, count, small, mu.data());
@@ -263,19 +271,17 @@ MertensValues mertens_values(u64 limit, u64 table_end, u64 k_table, u64 sieved_f
             values.mertens[(first - 1) / 2 + i] = static_cast<std::int32_t>(running);
         }
         const u64 end = first + 2 * count;
-        while (k >= sieved_from) {
+        for (; root != 0; root = next_root()) {
             const u64 d = (root - 1) | 1;  // the largest odd d <= root
             if (d >= end) break;
             if (d <= table_end) {
-                values.at_root[k] = values.of(d);
+                values.at_root[j] = values.of(d);
             } else {
                 const u64 stop = (d - first) / 2 + 1;
                 running += sum_of(mu.data(), i, stop);
                 i = stop;
-                values.at_root[k] = static_cast<std::int32_t>(running);
+                values.at_root[j] = static_cast<std::int32_t>(running);
             }
-            --k;
-            root = k >= sieved_from ? isqrt(limit / k) : 0;
         }
         running += sum_of(mu.data(), i, count);
     }

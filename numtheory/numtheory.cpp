@@ -352,7 +352,7 @@ struct Histogram {
             };
             // The smallest k: the d above table_end, by M.
             for (u64 j = begin; j < end && 4 * j + 1 < k_table; ++j)
-                result.sum += histogram[j - begin] * (values.at_root[4 * j + 1] - m_table);
+                result.sum += histogram[j - begin] * (values.at_root[j] - m_table);
             for (; d > counted_end; d -= 2) {
                 const u64 bin = (limit / (d * d) - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
                 if (bin >= end) break;

@@ -68,9 +68,9 @@ TEST(MertensValues, RootsMatchTrialDivisionForEverySplit) {
         const u64 sieved_from = std::min(c.sieved_from, k_table);
         const mertens::MertensValues values =
             mertens::mertens_values(c.limit, c.table_end, k_table, sieved_from);
-        ASSERT_EQ(values.at_root.size(), k_table);
-        for (u64 k = 1; k < k_table; ++k)
-            ASSERT_EQ(values.at_root[k], sum_to(sums, mertens::isqrt(c.limit / k)))
+        ASSERT_EQ(values.at_root.size(), (k_table + 2) / 4);
+        for (u64 k = 1; k < k_table; k += 4)
+            ASSERT_EQ(values.at_root[k / 4], sum_to(sums, mertens::isqrt(c.limit / k)))
                 << "k " << k << ", limit " << c.limit << ", sieved from " << sieved_from;
     }
 }
