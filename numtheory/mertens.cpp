@@ -60,25 +60,25 @@ struct SmallPrimes {
 
 // mu of the odd numbers of one segment after another, in bytes. Each odd prime p with p² up to
 // the segment's last number adds its weight w(p) = 2·floor(log2 p) + 1 to its odd multiples (those
-// up to 13 copied at once), and the odd multiples of p² are marked apart. For a squarefree n,
+// up to 37 copied at once), and the odd multiples of p² are marked apart. For a squarefree n,
 // let S be the product of the t primes added in, A the sum of their floor(log2 p), so the byte is
 // 2A + t, and r = n / S: r has no prime factor q with q² <= n, so it is 1 or one prime above
 // the root, and mu(n) = (-1)^t if r = 1, else -(-1)^t. Which of the two the byte tells, in
 // integers, with bw(v) the bit width of v (2^(bw(v) - 1) <= v < 2^bw(v)) and omega(v) the most
-// distinct odd primes of an odd number up to v, for a segment of the odd n = lo ... hi:
+// distinct odd primes of an odd number up to v, for a segment of the odd n = lo ... hi < 2^32:
 // - r = 1: each p < 2^(floor(log2 p) + 1), so 2^(bw(n) - 1) <= n = S < 2^(A + t), bw(n) <= A + t,
 //   and the byte 2A + t >= 2 bw(n) - t >= 2 bw(lo) - omega(hi).
-// - r > 1: r >= c = isqrt(hi) + 1 (a prime r with r² <= hi is sieved), so 2^A <= S <= hi / r and
-//   2^A <= floor(hi / c) = q, A <= bw(q) - 1, t <= omega(q): the byte is at most
+// - r > 1: r >= c = isqrt(hi) + 1 (a prime r with r² <= hi is sieved), so 2^A <= S <= hi / c,
+//   S <= floor(hi / c) = q, A <= bw(q) - 1 and t <= omega(q): the byte is at most
 //   T = 2 (bw(q) - 1) + omega(q).
-// So r = 1 exactly where the byte is above T, if T < 2 bw(lo) - omega(hi). It is in every segment
-// but the first: there lo >= 2·segment + 1 = 2^16 + 1 and hi < 2 lo, so with b = bw(hi), bw(lo) >=
-// b - 1, q < sqrt(hi) < 2^ceil(b/2), and T <= 2 ceil(b/2) - 2 + omega(2^ceil(b/2)) <= b - 1 +
-// omega(2^ceil(b/2)), which is below 2b - 2 - omega(2^b) as b >= 2 + omega(2^ceil(b/2)) +
-// omega(2^b) + 1 holds for every b from 17 to 32 (omega of 2^9 ... 2^16 is at most 5, of 2^32
-// at most 9: 17 >= 2 + 4 + 6 + 1 ... 32 >= 2 + 5 + 9 + 1). The first segment takes every prime up
-// to its last number (found in it as it goes: those no smaller prime has added to), so r = 1
-// throughout. The bytes stay within -128 + 71 ... 71 for numbers below 2^32 (2A <= 62, t <= 9).
+// So r = 1 exactly where the byte is above T, if T < 2 bw(lo) - omega(hi). That holds in every
+// segment but the first: there lo >= 2·segment + 1 = 2^16 + 1 and hi < 2 lo, so with b = bw(hi)
+// (17 <= b <= 32) and h = ceil(b / 2), bw(lo) >= b - 1 and q < sqrt(hi) < 2^h; then T <= 2h - 2 +
+// omega(2^h) <= b - 1 + omega(2^h) and 2 bw(lo) - omega(hi) >= 2b - 2 - omega(2^b), and the first
+// is below the second as 1 + omega(2^h) + omega(2^b) <= 1 + 5 + 9 < 17 <= b (3·5·7·11·13 <= 2^16
+// < 3·5·…·17, 3·5·…·29 <= 2^32 < 3·5·…·31). The first segment takes every prime up to its last
+// number (found in it as it goes: those no smaller prime has added to), so r = 1 throughout. The
+// bytes stay within -128 + 71 ... 71 (2A <= 62, t <= 9).
 class MobiusSieve {
 public:
     MobiusSieve(const std::vector<u32>& primes) : primes_(primes) {}
