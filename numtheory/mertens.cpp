@@ -72,7 +72,7 @@ struct SmallPrimes {
 //   S <= floor(hi / c) = q, A <= bw(q) - 1 and t <= omega(q): the byte is at most
 //   T = 2 (bw(q) - 1) + omega(q).
 // So r = 1 exactly where the byte is above T, if T < 2 bw(lo) - omega(hi). That holds in every
-// segment but the first: there lo >= 2·segment + 1 = 2^16 + 1 and hi < 2 lo, so with b = bw(hi)
+// segment after the first, where lo >= 2·segment + 1 = 2^16 + 1 and hi < 2 lo: with b = bw(hi)
 // (17 <= b <= 32) and h = ceil(b / 2), bw(lo) >= b - 1 and q < sqrt(hi) < 2^h; then T <= 2h - 2 +
 // omega(2^h) <= b - 1 + omega(2^h) and 2 bw(lo) - omega(hi) >= 2b - 2 - omega(2^b), and the first
 // is below the second as 1 + omega(2^h) + omega(2^b) <= 1 + 5 + 9 < 17 <= b (3·5·7·11·13 <= 2^16
