@@ -88,12 +88,12 @@ public:
     void run(u64 first, u64 count, const SmallPrimes& small, signed char* mu) {
         const u64 padded = (count + 15) / 16 * 16;
         const u64 base = (first - 1) / 2, last = first + 2 * (count - 1);
-        std::memcpy(mu, small.at.data() + base % SmallPrimes::period, padded);
+        const signed char* const at = small.at.data() + base % SmallPrimes::period;
         const signed char* const more = small.more.data() + base % SmallPrimes::more_period;
         const signed char* const most = small.most.data() + base % SmallPrimes::most_period;
         for (u64 i = 0; i < padded; i += 16) {
             Bytes a, b, c;
-            std::memcpy(&a, mu + i, sizeof a);
+            std::memcpy(&a, at + i, sizeof a);
             std::memcpy(&b, more + i, sizeof b);
             std::memcpy(&c, most + i, sizeof c);
             a += b + c;
