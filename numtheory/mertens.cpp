@@ -81,7 +81,7 @@ struct SmallPrimes {
 // bytes stay within -128 + 71 ... 71 (2A <= 62, t <= 9).
 class MobiusSieve {
 public:
-    MobiusSieve(const std::vector<u32>& primes) : primes_(primes) {}
+    explicit MobiusSieve(const std::vector<u32>& primes) : primes_(primes) {}
 
     // The bytes from first (odd) on: count <= segment of them, mu holding a multiple of 16 at
     // least as large; the segments come in order from 1.
@@ -185,8 +185,8 @@ int sum_of(const signed char* mu, u64 from, u64 to) {
 }
 
 // floor(x / d) for x below 2^64 / d, from m = ceil(2^64 / d): x m / 2^64 = x / d + x e / (d 2^64)
-// with e = m d - 2^64 in [0, d), and x e / (d 2^64) < 1 / d is less than x / d lacks of the next
-// integer.
+// with e = m d - 2^64 in [0, d), and x e / (d 2^64) < x / 2^64 < 1 / d, no more than x / d lacks
+// of the next integer.
 __extension__ typedef unsigned __int128 uint128;
 u64 reciprocal_of(u64 d) { return ~u64{0} / d + 1; }  // d >= 2
 u64 divide(u64 x, u64 reciprocal) { return static_cast<u64>((uint128{x} * reciprocal) >> 64); }
