@@ -19,8 +19,8 @@ inline u64 isqrt(u64 v) {
     return r;
 }
 
-/// M(x) for every odd x <= table_end (mertens[(x - 1) / 2]) and
-/// at_root[k] = M(floor(sqrt(L / k))) for 1 <= k < k_table.
+/// M(x) for every odd x <= table_end (mertens[(x - 1) / 2]) and at_root[j] = M(floor(sqrt(L / k)))
+/// for k = 4j + 1 < k_table: the count weighs only k = m² + n² with m - n odd, which are 1 mod 4.
 struct MertensValues {
     std::vector<std::int32_t> mertens;
     std::vector<std::int32_t> at_root;
@@ -31,7 +31,7 @@ struct MertensValues {
 };
 
 /// M(x) = the sum of mu over the odd numbers up to x, for the count of the triples below
-/// limit + 1: every odd x <= table_end, and at_root[k] for 1 <= k < k_table, by the sieve from
+/// limit + 1: every odd x <= table_end, and at_root for k = 4j + 1 < k_table, by the sieve from
 /// k = sieved_from on and by the identity below it. Cost: a sieve up to
 /// max(sqrt(limit / sieved_from), table_end), memory of one segment and the tables.
 MertensValues mertens_values(u64 limit, u64 table_end, u64 k_table, u64 sieved_from);

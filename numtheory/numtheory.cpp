@@ -79,12 +79,12 @@ __extension__ typedef unsigned __int128 uint128;
 //   (M(floor(sqrt(L / k))) - M(E)), r(k) the pairs with m² + n² = k, M(x) the sum of mu over
 //   odd d <= x (M(2i) = M(2i - 1)); only k < k_table, with floor(sqrt(L / k)) >= E + 2, weigh
 //   anything, so each d with the same floor(L / d²) is counted once, in the histogram's first
-//   values.
+//   values, and only k = 1 mod 4 (m² + n² with m - n odd).
 // M comes from one segmented sieve of mu over the odd numbers up to sqrt(L / sieved_from) and,
 // for the few k below sieved_from, from M(x) = 1 - sum over odd q >= 3 of M(floor(x / q)) (the
 // odd d dividing each odd n <= x cancel but for n = 1), whose arguments are again of the form
-// floor(sqrt(L / (k q²))) = floor(floor(sqrt(L / k)) / q): kept for k q² < k_table, in the
-// sieve's table above, and grouped by quotient below sqrt(x).
+// floor(sqrt(L / (k q²))) = floor(floor(sqrt(L / k)) / q): kept for k q² < k_table (1 mod 4
+// with k, as q² is 1 mod 8), in the sieve's table above, and grouped by quotient below sqrt(x).
 
 struct Step {
     u64 a, b;  // a columns on, b rows down
@@ -352,7 +352,7 @@ struct Histogram {
             };
             // The smallest k: the d above table_end, by M.
             for (u64 j = begin; j < end && 4 * j + 1 < k_table; ++j)
-                result.sum += histogram[j - begin] * (values.at_root[4 * j + 1] - m_table);
+                result.sum += histogram[j - begin] * (values.at_root[j] - m_table);
             for (; d > counted_end; d -= 2) {
                 const u64 bin = (limit / (d * d) - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
                 if (bin >= end) break;
@@ -392,13 +392,13 @@ CountSplit choose_split(long long bound) {
     // Measured on one core (bench/README.md): the hull against the columns, whose cost per disc
     // grows as v^(1/3) against v^(1/2), meet near d = 3.1·10^-4·X^(1/3) (v_d about 10^12 at 10^15,
     // 10^13 at 10^18); the columns against the histogram, whose cost is all values up to v_d,
-    // near d = 5.5·X^(1/4); the sieve against the identity. Each optimum is flat within a factor
-    // of two.
+    // near d = 5.5·X^(1/4); the sieve against the identity near k = 0.75·X^(1/5). Each optimum is
+    // flat within a factor of two.
     CountSplit split;
     split.hull_end = std::max(1LL, odd(3.1e-4 * std::cbrt(limit)));
     split.column_end = std::max(split.hull_end, odd(5.5 * std::sqrt(std::sqrt(limit))));
     split.table_end = std::max(split.column_end, odd(2 * std::cbrt(limit)));
-    split.sieved_from = std::max(1LL, static_cast<long long>(0.25 * std::pow(limit, 0.2)));
+    split.sieved_from = std::max(1LL, static_cast<long long>(0.75 * std::pow(limit, 0.2)));
     return split;
 }
 
