@@ -94,46 +94,50 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
     if (v < 5) return 0;
     const u64 disc = 2 * v;
     const u64 last = (isqrt(v - 1) - 2) / 2;
-    u64 x = 0, y = (isqrt(disc - 1) - 1) / 2, total = y;
-    const auto inside = [&](u64 a, u64 b) {
-        if (x + a > last) return false;
-        if (b > y) return true;  // below the axis, under the curve
-        const u64 p = 2 * (x + a) + 1, q = 2 * (y - b) + 1;
-        return p * p + q * q <= disc;
+    const u64 top = (isqrt(disc - 1) - 1) / 2;
+    // The vertex (x, y) is kept as rest = last - x (columns left), p = 2x + 1, q = 2y + 1, and
+    // h0 = p² + q² - disc <= 0. Direction (a, b) is inside when a <= rest and
+    // h = (p + 2a)² + (q - 2b)² - disc <= 0: every vertex is a column top, so y >= top(last) >
+    // last >= x + a >= a >= b and the point lies above the axis (q - 2b > 0), |h| < 3v. h is
+    // kept modulo 2^64 and read as signed.
+    u64 rest = last, p = 1, q = 2 * top + 1, h0 = p * p + q * q - disc, total = top;
+    const auto h_of = [&](u64 a, u64 b) {
+        const u64 pa = p + 2 * a, qb = q - 2 * b;
+        return pa * pa + qb * qb - disc;
     };
+    const auto inside = [](u64 h) { return static_cast<std::int64_t>(h) <= 0; };
     if (stack.size() < 64) stack.resize(64);
     // The top stays in live_a, live_b; the stack array holds what is below it.
     std::size_t below = 0;
     stack[below++] = {1, 1};
-    u64 live_a = 1, live_b = 0, dead_a = 0, dead_b = 0;
+    u64 live_a = 1, live_b = 0, dead_a = 0, dead_b = 0, h_live;
     bool refine = false;  // no direction below slope 0 to refine against at the start
     for (;;) {
-        bool empty = false;
-        while (!inside(live_a, live_b)) {
+        for (;;) {
+            h_live = h_of(live_a, live_b);
+            if (live_a <= rest && inside(h_live)) break;
             dead_a = live_a;
             dead_b = live_b;
             refine = true;
-            if (below == 0) {
-                empty = true;
-                break;
-            }
+            if (below == 0) return total - last * (last + 1) / 2;
             --below;
             live_a = stack[below].a;
             live_b = stack[below].b;
         }
-        if (empty) break;
         if (refine) {
             for (;;) {
                 const u64 a = dead_a + live_a, b = dead_b + live_b;
-                if (x + a > last) break;
-                if (inside(a, b)) {
+                if (a > rest) break;
+                const u64 h = h_of(a, b);
+                if (inside(h)) {
                     if (below == stack.size()) stack.resize(2 * below);
                     stack[below++] = {live_a, live_b};
                     live_a = a;
                     live_b = b;
+                    h_live = h;
                     continue;
                 }
-                const u64 c = 2 * (x + a) + 1;
+                const u64 c = p + 2 * a;
                 if (static_cast<uint128>(live_a * live_a + live_b * live_b) * (c * c) >=
                     static_cast<uint128>(live_b * live_b) * disc)
                     break;
@@ -141,13 +145,23 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
                 dead_b = b;
             }
         }
-        const u64 a = live_a, b = live_b;
-        const u64 under_edge = (a * b + a + b - 1) / 2;
-        do {  // the first step is known inside
-            total += a * y - under_edge;
-            x += a;
-            y -= b;
-        } while (inside(a, b));
+        // Along the edge, h at the next point grows by a second difference of 8|e|² a step.
+        const u64 a = live_a, b = live_b, twice_norm = 8 * (a * a + b * b);
+        u64 h = h_live, gain = h_live - h0 + twice_norm, k = 1, left = rest - a;
+        for (;;) {  // the first step is known inside
+            const u64 next = h + gain;
+            if (a > left || !inside(next)) break;
+            h = next;
+            gain += twice_norm;
+            left -= a;
+            ++k;
+        }
+        const u64 y = (q - 1) / 2;
+        total += k * (a * y - (a * b + a + b - 1) / 2) - a * b * (k * (k - 1) / 2);
+        rest = left;
+        p += 2 * k * a;
+        q -= 2 * k * b;
+        h0 = h;
         dead_a = a;
         dead_b = b;
         refine = true;
