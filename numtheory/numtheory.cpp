@@ -95,21 +95,25 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
     const u64 disc = 2 * v;
     const u64 last = (isqrt(v - 1) - 2) / 2;
     const u64 top = (isqrt(disc - 1) - 1) / 2;
-    // The vertex (x, y) is kept as rest = last - x (columns left), p = 2x + 1, q = 2y + 1, and
-    // h0 = p² + q² - disc <= 0. Direction (a, b) is inside when a <= rest and
-    // h = (p + 2a)² + (q - 2b)² - disc <= 0: every vertex is a column top, so y >= top(last) >
-    // last >= x + a >= a >= b and the point lies above the axis (q - 2b > 0), |h| < 3v. h is
-    // kept modulo 2^64 and read as signed.
-    u64 rest = last, p = 1, q = 2 * top + 1, h0 = p * p + q * q - disc, total = top;
+    // The vertex (x, y) is kept as rest = last - x (columns left), p = 2x + 1, q = 2y + 1 and
+    // h0 = p² + q² - disc <= 0. Direction (a, b) is inside
+    // when a <= rest and h(a, b) = (2(x + a) + 1)² + (q - 2b)² - disc <= 0: every vertex is a
+    // column top, so y >= top(last) > last >= x + a >= a >= b and the point lies above the axis
+    // (q - 2b > 0), |h| < 3v. h is kept modulo 2^64 and read as signed.
+    u64 rest = last, p = 1, q = 2 * top + 1, h0 = 1 + q * q - disc;
     const auto h_of = [&](u64 a, u64 b) {
         const u64 pa = p + 2 * a, qb = q - 2 * b;
         return pa * pa + qb * qb - disc;
     };
     const auto inside = [](u64 h) { return static_cast<std::int64_t>(h) <= 0; };
+    // Twice the area under the hull, and the lattice points on it beyond the first, for Pick's
+    // theorem at the end.
+    u64 area2 = 0, on_hull = 0;
     if (stack.size() < 64) stack.resize(64);
     // The top stays in live_a, live_b; the stack array holds what is below it.
-    std::size_t below = 0;
-    stack[below++] = {1, 1};
+    Step* held = stack.data();
+    std::size_t below = 0, room = stack.size();
+    held[below++] = {1, 1};
     u64 live_a = 1, live_b = 0, dead_a = 0, dead_b = 0, h_live;
     bool refine = false;  // no direction below slope 0 to refine against at the start
     for (;;) {
@@ -119,10 +123,16 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
             dead_a = live_a;
             dead_b = live_b;
             refine = true;
-            if (below == 0) return total - last * (last + 1) / 2;
+            if (below == 0) {
+                // The walk ends on column last, at height y = top(last). The polygon (0, 0),
+                // (last, 0), (last, y), the hull back to (0, top) holds sum (top(j) + 1) lattice
+                // points, A + B/2 + 1 by Pick's theorem, B = last + y + on_hull + top.
+                const u64 sum_of_tops = (area2 + (q - 1) / 2 + on_hull + top - last) / 2;
+                return sum_of_tops - last * (last + 1) / 2;
+            }
             --below;
-            live_a = stack[below].a;
-            live_b = stack[below].b;
+            live_a = held[below].a;
+            live_b = held[below].b;
         }
         if (refine) {
             for (;;) {
@@ -130,8 +140,12 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
                 if (a > rest) break;
                 const u64 h = h_of(a, b);
                 if (inside(h)) {
-                    if (below == stack.size()) stack.resize(2 * below);
-                    stack[below++] = {live_a, live_b};
+                    if (below == room) {
+                        stack.resize(2 * below);
+                        held = stack.data();
+                        room = stack.size();
+                    }
+                    held[below++] = {live_a, live_b};
                     live_a = a;
                     live_b = b;
                     h_live = h;
@@ -156,21 +170,23 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
             left -= a;
             ++k;
         }
-        const u64 y = (q - 1) / 2;
-        total += k * (a * y - (a * b + a + b - 1) / 2) - a * b * (k * (k - 1) / 2);
+        const u64 across = k * a, down = k * b;
+        area2 += across * (q - 1) - across * down;  // a trapezoid of heights y and y - down
+        on_hull += k;
         rest = left;
-        p += 2 * k * a;
-        q -= 2 * k * b;
+        p += 2 * across;
+        q -= 2 * down;
         h0 = h;
         dead_a = a;
         dead_b = b;
         refine = true;
         if (below == 0) break;
         --below;
-        live_a = stack[below].a;
-        live_b = stack[below].b;
+        live_a = held[below].a;
+        live_b = held[below].b;
     }
-    return total - last * (last + 1) / 2;
+    const u64 sum_of_tops = (area2 + (q - 1) / 2 + on_hull + top - last) / 2;
+    return sum_of_tops - last * (last + 1) / 2;
 }
 
 // The same count for 24 discs at once, column by column, in 32-bit lanes (vectors of W lanes,
