@@ -90,6 +90,29 @@ struct Step {
     u64 a, b;  // a columns on, b rows down
 };
 
+// A long edge is walked by the root of its quadratic: the steps beyond a point with
+// h(0) = h <= 0 are the m with h(m) = h + m·gain + half·m(m - 1) <= 0 (half = 4|e|²) and
+// m·a <= left. The doubles only guess m; the integer tests decide it, the points being inside
+// for m up to the root and outside beyond.
+constexpr u64 long_edge = 16;
+
+u64 steps_inside(u64 h, u64 gain, u64 half, u64 left, u64 a) {
+    const auto h_at = [&](u64 m) { return h + m * gain + half * (m * (m - 1)); };
+    const auto inside = [](u64 h) { return static_cast<std::int64_t>(h) <= 0; };
+    const double bd = static_cast<double>(static_cast<std::int64_t>(gain - half));
+    const double cd = static_cast<double>(static_cast<std::int64_t>(h));
+    const double ad = static_cast<double>(half);
+    const double root = std::sqrt(bd * bd - 4 * ad * cd);
+    const double guess = bd <= 0 ? (root - bd) / (2 * ad) : -2 * cd / (bd + root);
+    u64 most = static_cast<u64>(static_cast<double>(left) / static_cast<double>(a));
+    while (most * a > left) --most;
+    while ((most + 1) * a <= left) ++most;
+    u64 m = static_cast<u64>(std::min(std::max(guess, 0.0), static_cast<double>(most)));
+    while (m > 0 && !inside(h_at(m))) --m;
+    while (m < most && inside(h_at(m + 1))) ++m;
+    return m;
+}
+
 u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
     if (v < 5) return 0;
     const u64 disc = 2 * v;
@@ -168,7 +191,13 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
             h = next;
             gain += twice_norm;
             left -= a;
-            ++k;
+            if (++k == long_edge) {
+                const u64 more = steps_inside(h, gain, twice_norm / 2, left, a);
+                h += more * gain + twice_norm / 2 * (more * (more - 1));
+                left -= more * a;
+                k += more;
+                break;
+            }
         }
         const u64 across = k * a, down = k * b;
         area2 += across * (q - 1) - across * down;  // a trapezoid of heights y and y - down
