@@ -471,6 +471,11 @@ int counting_threads(long long bound) {
 
 namespace detail {
 
+unsigned long long hull_pairs(unsigned long long v) {
+    std::vector<Step> stack;
+    return opposite_parity_pairs(v, stack);
+}
+
 long long count_primitive_triples(long long bound, int threads, CountSplit split) {
     if (bound <= 5) return 0;
     const u64 limit = static_cast<u64>(bound) - 1;  // m² + n² <= limit
