@@ -146,7 +146,7 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
             dead_a = live_a;
             dead_b = live_b;
             refine = true;
-            if (below == 0) {
+            if (__builtin_expect(below == 0, 0)) {
                 // The walk ends on column last, at height y = top(last). The polygon (0, 0),
                 // (last, 0), (last, y), the hull back to (0, top) holds sum (top(j) + 1) lattice
                 // points, A + B/2 + 1 by Pick's theorem, B = last + y + on_hull + top.
@@ -160,10 +160,10 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
         if (refine) {
             for (;;) {
                 const u64 a = dead_a + live_a, b = dead_b + live_b;
-                if (a > rest) break;
+                if (__builtin_expect(a > rest, 0)) break;
                 const u64 h = h_of(a, b);
                 if (inside(h)) {
-                    if (below == room) {
+                    if (__builtin_expect(below == room, 0)) {
                         stack.resize(2 * below);
                         held = stack.data();
                         room = stack.size();
@@ -191,7 +191,7 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
             h = next;
             gain += twice_norm;
             left -= a;
-            if (++k == long_edge) {
+            if (__builtin_expect(++k == long_edge, 0)) {
                 const u64 more = steps_inside(h, gain, twice_norm / 2, left, a);
                 h += more * gain + twice_norm / 2 * (more * (more - 1));
                 left -= more * a;
@@ -209,7 +209,7 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
         dead_a = a;
         dead_b = b;
         refine = true;
-        if (below == 0) break;
+        if (__builtin_expect(below == 0, 0)) break;
         --below;
         live_a = held[below].a;
         live_b = held[below].b;
