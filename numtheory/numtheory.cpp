@@ -54,9 +54,12 @@ __extension__ typedef unsigned __int128 uint128;
 // slope than the top's. Then:
 // - if P + top is inside, top is the next edge's direction; the lattice points in the columns it
 //   spans, under the edge, are the column tops (none lies between edge and curve, or it would be
-//   on the hull), and sum to a·y - ((a + 1)(b + 1) - 2) / 2 for a primitive (a, b). P steps
-//   along it while P + top is inside; the invariant holds at the new P, and now for top too
-//   (convexity: once outside along a line from P, always outside).
+//   on the hull), so the sum of the tops is that of the polygon under the hull, which Pick's
+//   theorem gives from twice its area and the lattice points on its boundary. P steps along it
+//   while P + top is inside; the invariant holds at the new P, and now for top too (convexity:
+//   once outside along a line from P, always outside). The steps' tests are additions: along a
+//   line h = (2x + 1)² + (2y + 1)² - 2v has a constant second difference. A long edge's steps
+//   are the root of a quadratic, guessed in doubles and decided by the tests on either side.
 // - if P + v is outside for a v on the stack, so is every point in a direction between v and
 //   the smaller slope u below it: by concavity the curve at P + v's column already falls faster
 //   than v, and every such point lies beyond that column at least v's slope lower. v is popped.
@@ -113,25 +116,65 @@ u64 steps_inside(u64 h, u64 gain, u64 half, u64 left, u64 a) {
     return m;
 }
 
+// The steps along an edge e = (a, b) from a vertex with h0, P + e known inside with h1 <= 0:
+// h at the next point grows by a second difference of 8|e|² a step.
+struct EdgeSteps {
+    u64 steps, h, left;  // h of the last point, the columns left beyond it
+};
+
+inline __attribute__((always_inline)) EdgeSteps edge_steps(u64 a, u64 b, u64 h0, u64 h1, u64 rest) {
+    const auto inside = [](u64 h) { return static_cast<std::int64_t>(h) <= 0; };
+    const u64 twice_norm = 8 * (a * a + b * b);
+    u64 h = h1, gain = h1 - h0 + twice_norm, k = 1, left = rest - a;
+    for (;;) {
+        const u64 next = h + gain;
+        if (a > left || !inside(next)) break;
+        h = next;
+        gain += twice_norm;
+        left -= a;
+        if (__builtin_expect(++k == long_edge, 0)) {
+            const u64 more = steps_inside(h, gain, twice_norm / 2, left, a);
+            h += more * gain + twice_norm / 2 * (more * (more - 1));
+            left -= more * a;
+            k += more;
+            break;
+        }
+    }
+    return {k, h, left};
+}
+
+// The walk ends on column last, at height y = top(last). The polygon (0, 0), (last, 0),
+// (last, y), the hull back to (0, top) holds sum (top(j) + 1) lattice points, A + B/2 + 1 by
+// Pick's theorem, B = last + y + on_hull + top, on_hull the hull's points beyond (0, top).
+u64 pairs_by_pick(u64 area2, u64 on_hull, u64 top, u64 last, u64 y) {
+    const u64 sum_of_tops = (area2 + y + on_hull + top - last) / 2;
+    return sum_of_tops - last * (last + 1) / 2;
+}
+
+// The stack's array twice as long, and its new room.
+Step* grown(std::vector<Step>& stack, std::size_t& room) {
+    stack.resize(2 * stack.size());
+    room = stack.size();
+    return stack.data();
+}
+
+// The vertex (x, y) is kept as rest = last - x (columns left), p = 2x + 1, q = 2y + 1 and
+// h0 = p² + q² - disc <= 0. Direction (a, b) is inside when a <= rest and h(a, b) =
+// (p + 2a)² + (q - 2b)² - disc <= 0: every vertex is a column top, so y >= top(last) > last >=
+// x + a >= a >= b and the point lies above the axis (q - 2b > 0), |h| < 3v. h is kept modulo
+// 2^64 and read as signed.
 u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
     if (v < 5) return 0;
     const u64 disc = 2 * v;
     const u64 last = (isqrt(v - 1) - 2) / 2;
     const u64 top = (isqrt(disc - 1) - 1) / 2;
-    // The vertex (x, y) is kept as rest = last - x (columns left), p = 2x + 1, q = 2y + 1 and
-    // h0 = p² + q² - disc <= 0. Direction (a, b) is inside
-    // when a <= rest and h(a, b) = (2(x + a) + 1)² + (q - 2b)² - disc <= 0: every vertex is a
-    // column top, so y >= top(last) > last >= x + a >= a >= b and the point lies above the axis
-    // (q - 2b > 0), |h| < 3v. h is kept modulo 2^64 and read as signed.
     u64 rest = last, p = 1, q = 2 * top + 1, h0 = 1 + q * q - disc;
     const auto h_of = [&](u64 a, u64 b) {
         const u64 pa = p + 2 * a, qb = q - 2 * b;
         return pa * pa + qb * qb - disc;
     };
     const auto inside = [](u64 h) { return static_cast<std::int64_t>(h) <= 0; };
-    // Twice the area under the hull, and the lattice points on it beyond the first, for Pick's
-    // theorem at the end.
-    u64 area2 = 0, on_hull = 0;
+    u64 area2 = 0, on_hull = 0;  // twice the area under the hull, its points for Pick's theorem
     if (stack.size() < 64) stack.resize(64);
     // The top stays in live_a, live_b; the stack array holds what is below it.
     Step* held = stack.data();
@@ -146,13 +189,8 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
             dead_a = live_a;
             dead_b = live_b;
             refine = true;
-            if (__builtin_expect(below == 0, 0)) {
-                // The walk ends on column last, at height y = top(last). The polygon (0, 0),
-                // (last, 0), (last, y), the hull back to (0, top) holds sum (top(j) + 1) lattice
-                // points, A + B/2 + 1 by Pick's theorem, B = last + y + on_hull + top.
-                const u64 sum_of_tops = (area2 + (q - 1) / 2 + on_hull + top - last) / 2;
-                return sum_of_tops - last * (last + 1) / 2;
-            }
+            if (__builtin_expect(below == 0, 0))
+                return pairs_by_pick(area2, on_hull, top, last, (q - 1) / 2);
             --below;
             live_a = held[below].a;
             live_b = held[below].b;
@@ -163,11 +201,7 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
                 if (__builtin_expect(a > rest, 0)) break;
                 const u64 h = h_of(a, b);
                 if (inside(h)) {
-                    if (__builtin_expect(below == room, 0)) {
-                        stack.resize(2 * below);
-                        held = stack.data();
-                        room = stack.size();
-                    }
+                    if (__builtin_expect(below == room, 0)) held = grown(stack, room);
                     held[below++] = {live_a, live_b};
                     live_a = a;
                     live_b = b;
@@ -182,40 +216,23 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
                 dead_b = b;
             }
         }
-        // Along the edge, h at the next point grows by a second difference of 8|e|² a step.
-        const u64 a = live_a, b = live_b, twice_norm = 8 * (a * a + b * b);
-        u64 h = h_live, gain = h_live - h0 + twice_norm, k = 1, left = rest - a;
-        for (;;) {  // the first step is known inside
-            const u64 next = h + gain;
-            if (a > left || !inside(next)) break;
-            h = next;
-            gain += twice_norm;
-            left -= a;
-            if (__builtin_expect(++k == long_edge, 0)) {
-                const u64 more = steps_inside(h, gain, twice_norm / 2, left, a);
-                h += more * gain + twice_norm / 2 * (more * (more - 1));
-                left -= more * a;
-                k += more;
-                break;
-            }
-        }
-        const u64 across = k * a, down = k * b;
+        const EdgeSteps edge = edge_steps(live_a, live_b, h0, h_live, rest);
+        const u64 across = edge.steps * live_a, down = edge.steps * live_b;
         area2 += across * (q - 1) - across * down;  // a trapezoid of heights y and y - down
-        on_hull += k;
-        rest = left;
+        on_hull += edge.steps;
+        rest = edge.left;
         p += 2 * across;
         q -= 2 * down;
-        h0 = h;
-        dead_a = a;
-        dead_b = b;
+        h0 = edge.h;
+        dead_a = live_a;
+        dead_b = live_b;
         refine = true;
         if (__builtin_expect(below == 0, 0)) break;
         --below;
         live_a = held[below].a;
         live_b = held[below].b;
     }
-    const u64 sum_of_tops = (area2 + (q - 1) / 2 + on_hull + top - last) / 2;
-    return sum_of_tops - last * (last + 1) / 2;
+    return pairs_by_pick(area2, on_hull, top, last, (q - 1) / 2);
 }
 
 // The same count for 24 discs at once, column by column, in 32-bit lanes (vectors of W lanes,
@@ -225,7 +242,7 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
 // up to last, above), which gives 8i back. A disc's sum of tops takes the lane's 8i only up to its
 // own last. For v <= column_largest every e lies within 8·sqrt(2v) of 0 and 64 columns of 8i
 // stay below 2^32. Cost: about 0.09 ns a column and disc with AVX2, 0.2 without, against the
-// hull's 9·v^(1/3) ns a disc (bench/README.md).
+// hull's 7·v^(1/3) ns a disc (bench/README.md).
 constexpr u64 column_largest = u64{1} << 44;
 constexpr int column_discs = 24;
 

@@ -339,8 +339,8 @@ TEST(HullWalk, CountsTheOctantsPairs) {
     const auto rows = [](unsigned long long v) {
         unsigned long long total = 0;
         for (unsigned long long n = 1; 2 * n * n + 2 * n + 1 <= v; ++n) {
-            unsigned long long m = static_cast<unsigned long long>(
-                std::sqrt(static_cast<double>(v - n * n)));
+            unsigned long long m =
+                static_cast<unsigned long long>(std::sqrt(static_cast<double>(v - n * n)));
             while (m * m > v - n * n) --m;
             while ((m + 1) * (m + 1) <= v - n * n) ++m;
             total += (m - n + 1) / 2;  // m = n + 1, n + 3, ... up to the root
@@ -363,7 +363,7 @@ TEST(HullWalk, CountsTheOctantsPairs) {
         {10000000000001, 1963494618029},
         {50000010000001, 9817477237498},  // 2v - 1 = (10^7 + 1)²
         {100000000000000, 19634951584375},
-        {100000000000001, 19634951584383},  // v - 1 = (10^7)²
+        {100000000000001, 19634951584383},    // v - 1 = (10^7)²
         {5000000000000000, 981747686569401},  // 2v = 10^16
         {9999999999999999, 1963495383492832},
         {10000000000000000, 1963495383492832},
