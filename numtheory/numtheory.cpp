@@ -110,7 +110,8 @@ u64 steps_inside(u64 h, u64 gain, u64 half, u64 left, u64 a) {
     u64 most = static_cast<u64>(static_cast<double>(left) / static_cast<double>(a));
     while (most * a > left) --most;
     while ((most + 1) * a <= left) ++most;
-    u64 m = static_cast<u64>(std::min(std::max(guess, 0.0), static_cast<double>(most)));
+    // Kept within [0, most] (also were it not a number) before it becomes an integer.
+    u64 m = guess > 0 ? static_cast<u64>(std::min(guess, static_cast<double>(most))) : 0;
     while (m > 0 && !inside(h_at(m))) --m;
     while (m < most && inside(h_at(m + 1))) ++m;
     return m;
