@@ -54,9 +54,12 @@ __extension__ typedef unsigned __int128 uint128;
 // slope than the top's. Then:
 // - if P + top is inside, top is the next edge's direction; the lattice points in the columns it
 //   spans, under the edge, are the column tops (none lies between edge and curve, or it would be
-//   on the hull), and sum to a·y - ((a + 1)(b + 1) - 2) / 2 for a primitive (a, b). P steps
-//   along it while P + top is inside; the invariant holds at the new P, and now for top too
-//   (convexity: once outside along a line from P, always outside).
+//   on the hull), so the sum of the tops is that of the polygon under the hull, which Pick's
+//   theorem gives from twice its area and the lattice points on its boundary. P steps along it
+//   while P + top is inside; the invariant holds at the new P, and now for top too (convexity:
+//   once outside along a line from P, always outside). The steps' tests are additions: along a
+//   line h = (2x + 1)² + (2y + 1)² - 2v has a constant second difference. A long edge's steps
+//   are the root of a quadratic, guessed in doubles and decided by the tests on either side.
 // - if P + v is outside for a v on the stack, so is every point in a direction between v and
 //   the smaller slope u below it: by concavity the curve at P + v's column already falls faster
 //   than v, and every such point lies beyond that column at least v's slope lower. v is popped.
@@ -90,50 +93,123 @@ struct Step {
     u64 a, b;  // a columns on, b rows down
 };
 
+// A long edge is walked by the root of its quadratic: the steps beyond a point with
+// h(0) = h <= 0 are the m with h(m) = h + m·gain + half·m(m - 1) <= 0 (half = 4|e|²) and
+// m·a <= left. The doubles only guess m; the integer tests decide it, the points being inside
+// for m up to the root and outside beyond.
+constexpr u64 long_edge = 16;
+
+u64 steps_inside(u64 h, u64 gain, u64 half, u64 left, u64 a) {
+    const auto h_at = [&](u64 m) { return h + m * gain + half * (m * (m - 1)); };
+    const auto inside = [](u64 h) { return static_cast<std::int64_t>(h) <= 0; };
+    const double bd = static_cast<double>(static_cast<std::int64_t>(gain - half));
+    const double cd = static_cast<double>(static_cast<std::int64_t>(h));
+    const double ad = static_cast<double>(half);
+    const double root = std::sqrt(bd * bd - 4 * ad * cd);
+    const double guess = bd <= 0 ? (root - bd) / (2 * ad) : -2 * cd / (bd + root);
+    u64 most = static_cast<u64>(static_cast<double>(left) / static_cast<double>(a));
+    while (most * a > left) --most;
+    while ((most + 1) * a <= left) ++most;
+    // Kept within [0, most] (also were it not a number) before it becomes an integer.
+    u64 m = guess > 0 ? static_cast<u64>(std::min(guess, static_cast<double>(most))) : 0;
+    while (m > 0 && !inside(h_at(m))) --m;
+    while (m < most && inside(h_at(m + 1))) ++m;
+    return m;
+}
+
+// The steps along an edge e = (a, b) from a vertex with h0, P + e known inside with h1 <= 0:
+// h at the next point grows by a second difference of 8|e|² a step.
+struct EdgeSteps {
+    u64 steps, h, left;  // h of the last point, the columns left beyond it
+};
+
+inline __attribute__((always_inline)) EdgeSteps edge_steps(u64 a, u64 b, u64 h0, u64 h1, u64 rest) {
+    const auto inside = [](u64 h) { return static_cast<std::int64_t>(h) <= 0; };
+    const u64 twice_norm = 8 * (a * a + b * b);
+    u64 h = h1, gain = h1 - h0 + twice_norm, k = 1, left = rest - a;
+    for (;;) {
+        const u64 next = h + gain;
+        if (a > left || !inside(next)) break;
+        h = next;
+        gain += twice_norm;
+        left -= a;
+        if (__builtin_expect(++k == long_edge, 0)) {
+            const u64 more = steps_inside(h, gain, twice_norm / 2, left, a);
+            h += more * gain + twice_norm / 2 * (more * (more - 1));
+            left -= more * a;
+            k += more;
+            break;
+        }
+    }
+    return {k, h, left};
+}
+
+// The walk ends on column last, at height y = top(last). The polygon (0, 0), (last, 0),
+// (last, y), the hull back to (0, top) holds sum (top(j) + 1) lattice points, A + B/2 + 1 by
+// Pick's theorem, B = last + y + on_hull + top, on_hull the hull's points beyond (0, top).
+u64 pairs_by_pick(u64 area2, u64 on_hull, u64 top, u64 last, u64 y) {
+    const u64 sum_of_tops = (area2 + y + on_hull + top - last) / 2;
+    return sum_of_tops - last * (last + 1) / 2;
+}
+
+// The stack's array twice as long, and its new room.
+Step* grown(std::vector<Step>& stack, std::size_t& room) {
+    stack.resize(2 * stack.size());
+    room = stack.size();
+    return stack.data();
+}
+
+// The vertex (x, y) is kept as rest = last - x (columns left), p = 2x + 1, q = 2y + 1 and
+// h0 = p² + q² - disc <= 0. Direction (a, b) is inside when a <= rest and h(a, b) =
+// (p + 2a)² + (q - 2b)² - disc <= 0: every vertex is a column top, so y >= top(last) > last >=
+// x + a >= a >= b and the point lies above the axis (q - 2b > 0), |h| < 3v. h is kept modulo
+// 2^64 and read as signed.
 u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
     if (v < 5) return 0;
     const u64 disc = 2 * v;
     const u64 last = (isqrt(v - 1) - 2) / 2;
-    u64 x = 0, y = (isqrt(disc - 1) - 1) / 2, total = y;
-    const auto inside = [&](u64 a, u64 b) {
-        if (x + a > last) return false;
-        if (b > y) return true;  // below the axis, under the curve
-        const u64 p = 2 * (x + a) + 1, q = 2 * (y - b) + 1;
-        return p * p + q * q <= disc;
+    const u64 top = (isqrt(disc - 1) - 1) / 2;
+    u64 rest = last, p = 1, q = 2 * top + 1, h0 = 1 + q * q - disc;
+    const auto h_of = [&](u64 a, u64 b) {
+        const u64 pa = p + 2 * a, qb = q - 2 * b;
+        return pa * pa + qb * qb - disc;
     };
+    const auto inside = [](u64 h) { return static_cast<std::int64_t>(h) <= 0; };
+    u64 area2 = 0, on_hull = 0;  // twice the area under the hull, its points for Pick's theorem
     if (stack.size() < 64) stack.resize(64);
     // The top stays in live_a, live_b; the stack array holds what is below it.
-    std::size_t below = 0;
-    stack[below++] = {1, 1};
-    u64 live_a = 1, live_b = 0, dead_a = 0, dead_b = 0;
+    Step* held = stack.data();
+    std::size_t below = 0, room = stack.size();
+    held[below++] = {1, 1};
+    u64 live_a = 1, live_b = 0, dead_a = 0, dead_b = 0, h_live;
     bool refine = false;  // no direction below slope 0 to refine against at the start
     for (;;) {
-        bool empty = false;
-        while (!inside(live_a, live_b)) {
+        for (;;) {
+            h_live = h_of(live_a, live_b);
+            if (live_a <= rest && inside(h_live)) break;
             dead_a = live_a;
             dead_b = live_b;
             refine = true;
-            if (below == 0) {
-                empty = true;
-                break;
-            }
+            if (__builtin_expect(below == 0, 0))
+                return pairs_by_pick(area2, on_hull, top, last, (q - 1) / 2);
             --below;
-            live_a = stack[below].a;
-            live_b = stack[below].b;
+            live_a = held[below].a;
+            live_b = held[below].b;
         }
-        if (empty) break;
         if (refine) {
             for (;;) {
                 const u64 a = dead_a + live_a, b = dead_b + live_b;
-                if (x + a > last) break;
-                if (inside(a, b)) {
-                    if (below == stack.size()) stack.resize(2 * below);
-                    stack[below++] = {live_a, live_b};
+                if (__builtin_expect(a > rest, 0)) break;
+                const u64 h = h_of(a, b);
+                if (inside(h)) {
+                    if (__builtin_expect(below == room, 0)) held = grown(stack, room);
+                    held[below++] = {live_a, live_b};
                     live_a = a;
                     live_b = b;
+                    h_live = h;
                     continue;
                 }
-                const u64 c = 2 * (x + a) + 1;
+                const u64 c = p + 2 * a;
                 if (static_cast<uint128>(live_a * live_a + live_b * live_b) * (c * c) >=
                     static_cast<uint128>(live_b * live_b) * disc)
                     break;
@@ -141,22 +217,23 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
                 dead_b = b;
             }
         }
-        const u64 a = live_a, b = live_b;
-        const u64 under_edge = (a * b + a + b - 1) / 2;
-        do {  // the first step is known inside
-            total += a * y - under_edge;
-            x += a;
-            y -= b;
-        } while (inside(a, b));
-        dead_a = a;
-        dead_b = b;
+        const EdgeSteps edge = edge_steps(live_a, live_b, h0, h_live, rest);
+        const u64 across = edge.steps * live_a, down = edge.steps * live_b;
+        area2 += across * (q - 1) - across * down;  // a trapezoid of heights y and y - down
+        on_hull += edge.steps;
+        rest = edge.left;
+        p += 2 * across;
+        q -= 2 * down;
+        h0 = edge.h;
+        dead_a = live_a;
+        dead_b = live_b;
         refine = true;
-        if (below == 0) break;
+        if (__builtin_expect(below == 0, 0)) break;
         --below;
-        live_a = stack[below].a;
-        live_b = stack[below].b;
+        live_a = held[below].a;
+        live_b = held[below].b;
     }
-    return total - last * (last + 1) / 2;
+    return pairs_by_pick(area2, on_hull, top, last, (q - 1) / 2);
 }
 
 // The same count for 24 discs at once, column by column, in 32-bit lanes (vectors of W lanes,
@@ -166,7 +243,7 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
 // up to last, above), which gives 8i back. A disc's sum of tops takes the lane's 8i only up to its
 // own last. For v <= column_largest every e lies within 8·sqrt(2v) of 0 and 64 columns of 8i
 // stay below 2^32. Cost: about 0.09 ns a column and disc with AVX2, 0.2 without, against the
-// hull's 9·v^(1/3) ns a disc (bench/README.md).
+// hull's 7·v^(1/3) ns a disc (bench/README.md).
 constexpr u64 column_largest = u64{1} << 44;
 constexpr int column_discs = 24;
 
@@ -411,6 +488,11 @@ int counting_threads(long long bound) {
 }
 
 namespace detail {
+
+unsigned long long hull_pairs(unsigned long long v) {
+    std::vector<Step> stack;
+    return opposite_parity_pairs(v, stack);
+}
 
 long long count_primitive_triples(long long bound, int threads, CountSplit split) {
     if (bound <= 5) return 0;

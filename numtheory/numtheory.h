@@ -82,4 +82,8 @@ CountSplit choose_split(long long bound);
 /// gives the same count.
 long long count_primitive_triples(long long bound, int threads, CountSplit split);
 
+/// The count's f(v): the pairs m > n >= 1 of opposite parity with m² + n² <= v (v <= 2^61),
+/// by walking the convex hull of the lattice points of one octant of the disc.
+unsigned long long hull_pairs(unsigned long long v);
+
 }  // namespace detail

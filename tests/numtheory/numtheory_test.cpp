@@ -331,6 +331,59 @@ TEST(TripleCount, EverySplitOfTheRangesGivesTheSameCount) {
     }
 }
 
+// The hull walk's f(v) alone, against the pairs counted row by row: m > n >= 1, m - n odd,
+// m² + n² <= v. Around the values where the walk's start and end move (v, v - 1, 2v, 2v - 1
+// squares) and every small v by the rows here; beyond 10^12 by a row count in C with exact
+// roots (__int128), run once.
+TEST(HullWalk, CountsTheOctantsPairs) {
+    const auto rows = [](unsigned long long v) {
+        unsigned long long total = 0;
+        for (unsigned long long n = 1; 2 * n * n + 2 * n + 1 <= v; ++n) {
+            unsigned long long m =
+                static_cast<unsigned long long>(std::sqrt(static_cast<double>(v - n * n)));
+            while (m * m > v - n * n) --m;
+            while ((m + 1) * (m + 1) <= v - n * n) ++m;
+            total += (m - n + 1) / 2;  // m = n + 1, n + 3, ... up to the root
+        }
+        return total;
+    };
+    std::vector<unsigned long long> near;
+    for (unsigned long long v = 0; v <= 3000; ++v) near.push_back(v);
+    for (unsigned long long k = 3; k <= 1000000; k = k * 7 / 2 + 1)
+        for (unsigned long long square : {k * k, (k + 1) * (k + 1)})
+            for (unsigned long long v : {square - 1, square, square + 1, square / 2, square / 2 + 1,
+                                         (square + 1) / 2, (square - 1) / 2})
+                near.push_back(v);
+    for (unsigned long long v : near) ASSERT_EQ(detail::hull_pairs(v), rows(v)) << "v " << v;
+
+    struct Case {
+        unsigned long long v, pairs;
+    };
+    const Case cases[] = {
+        {10000000000001, 1963494618029},
+        {50000010000001, 9817477237498},  // 2v - 1 = (10^7 + 1)²
+        {100000000000000, 19634951584375},
+        {100000000000001, 19634951584383},    // v - 1 = (10^7)²
+        {5000000000000000, 981747686569401},  // 2v = 10^16
+        {9999999999999999, 1963495383492832},
+        {10000000000000000, 1963495383492832},
+        {10000000200000000, 1963495422761490},
+        {10000000200000001, 1963495422761494},  // (10^8 + 1)²
+        {499999999999999999, 98174770247911608},
+        {500000000000000000, 98174770247911608},  // 2v = 10^18
+        {999999998000000000, 196349540206644383},
+        {999999998000000001, 196349540206644384},  // (10^9 - 1)²
+        {999999998000000002, 196349540206644384},
+        {999999998058150360, 196349540218068827},
+        {999999998058150361, 196349540218068829},  // 2v - 1 = 1414213561²
+        {999999999999999999, 196349540599358555},  // the count's largest disc
+        {1000000000000000000, 196349540599358555},
+        {1152921504606846975, 226375607796467415},
+        {1152921504606846976, 226375607796467415},  // 2^60
+    };
+    for (const Case& c : cases) EXPECT_EQ(detail::hull_pairs(c.v), c.pairs) << "v " << c.v;
+}
+
 // The columns take discs up to 2^44 only: in a column range from d = 3, the discs of d = 3, 5 and
 // 7 below 10^15 (about 1.1·10^14, 4·10^13 and 2·10^13) go to the hull from there.
 TEST(TripleCount, DiscsBeyondTheColumnsGoToTheHull) {
