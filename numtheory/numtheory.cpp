@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -308,61 +309,137 @@ struct Result {
 // bins up to that of v_(counted_end + 2), in pieces of whole segments; each d above counted_end
 // (the last d whose disc the hull or the columns count) takes the pairs counted so far where its
 // v_d falls.
+//
+// A bin is a byte: the histogram's values stay below histogram_largest (the count moves the
+// columns' end up to keep them there), and no k below 3 929 086 318 625 has 256 pairs. Why: the
+// pairs m > n >= 1 with m² + n² = k odd are an eighth of the r2(k) points (a, b) of Z² on the
+// circle (signs and order; a = b and a zero are impossible for odd k, or take one point for a
+// square), and r2(k) = 4 sum over d | k of chi(d) <= 4 tau(k'), k' the part of k made of primes
+// 1 mod 4; so 256 pairs need tau(k') >= 512, and the least such k' is 5^3 13^3 17 29 37 41 53 61
+// = 3 929 086 318 625 (a search over the exponents, falling along the primes 5, 13, 17, ...).
+constexpr u64 histogram_largest = u64{1} << 41;
+
+// Eight rows of the histogram at once, in two vectors of four 32-bit lanes (SSE2 on x86-64,
+// NEON on arm64): each lane holds its row's next bin, from the segment's start, and its step
+// m + 1 (the next m of the row is 2 on, its bin m + 1 on). Below histogram_largest a step stays
+// below 2^21 and a bin below 2^23 past the segment, so the lanes' signed compare holds.
+typedef std::int32_t RowLanes __attribute__((vector_size(16)));
+struct RowGroup {
+    RowLanes bin[2], step[2];
+};
+
+// The sum of the eight bytes of a word.
+inline u32 byte_sum(u64 w) {
+    const u64 spread = u64{0x00ff00ff00ff00ff};
+    const u64 halves = (w & spread) + ((w >> 8) & spread);  // four sums below 2^9
+    return static_cast<u32>((halves * u64{0x0001000100010001}) >> 48);
+}
+
+// The first `bytes` (< 8) bytes of the word at h, in the order of memory.
+inline u64 first_bytes(const unsigned char* h, u64 bytes) {
+    u64 w;
+    std::memcpy(&w, h, sizeof w);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return bytes == 0 ? 0 : w & ~(~u64{0} >> (8 * bytes));
+#else
+    return w & ((u64{1} << (8 * bytes)) - 1);
+#endif
+}
+
 struct Histogram {
-    static constexpr u64 segment = u64{1} << 17;
+    static constexpr u64 segment = u64{1} << 15;  // bins: the bytes fit the first-level cache
+    // After the segment's bins: room for a word read from the last bin, then one spare bin per
+    // lane where a row done with the segment adds its pair that is not there.
+    static constexpr u64 spare_at = segment + 8, buffer = spare_at + 8;
     u64 limit, counted_end, table_end, k_table, bins;
     std::int64_t m_table;  // M(table_end)
     const MertensValues& values;
 
-    void run(const Task& task, Result& result, std::vector<std::uint16_t>& histogram,
-             std::vector<u64>& next_m) const {
+    void run(const Task& task, Result& result, std::vector<unsigned char>& histogram,
+             std::vector<RowGroup>& rows) const {
         const u64 first_bin = task.first * segment;
-        // Each row n's first m > n of the other parity with m² + n² >= 4 first_bin + 1.
-        next_m.assign(1, 0);
-        const u64 low = 4 * first_bin + 1;
+        const u64 low = 4 * first_bin + 1;  // each row starts at its first m with m² + n² >= low
+        const double limit_double = static_cast<double>(limit);
         // d falls from the largest whose v_d reaches this piece.
         u64 d = std::min(table_end, (isqrt(limit / low) - 1) | 1);
-        std::int64_t count = 0;  // pairs in bins before pos
+        std::int64_t count = 0;  // pairs in the bins before `counted`
+        u64 active = 0;          // rows 1 .. active have a pair below the segment's end
+        rows.clear();
+        unsigned char* const h = histogram.data();
+        const RowLanes spare[2] = {
+            RowLanes{0, 1, 2, 3} + static_cast<std::int32_t>(spare_at),
+            RowLanes{4, 5, 6, 7} + static_cast<std::int32_t>(spare_at)};
         for (u64 s = task.first; s <= task.last; ++s) {
             const u64 begin = s * segment, end = std::min(bins, begin + segment);
             const u64 end_value = 4 * end + 1;  // k < end_value
-            std::fill(histogram.begin(), histogram.end(), 0);
-            for (u64 n = 1; 2 * n * n + 2 * n + 1 < end_value; ++n) {
-                if (n == next_m.size()) {
+            while (2 * (active + 1) * (active + 2) + 1 < end_value) ++active;
+            while (8 * rows.size() < active) {
+                RowGroup group;
+                for (int l = 0; l < 8; ++l) {
+                    const u64 n = 8 * rows.size() + l + 1;
                     u64 m = n + 1;
                     if (m * m + n * n < low) {
                         m = isqrt(low - n * n);
                         if (m * m + n * n < low) ++m;
                         if ((m + n) % 2 == 0) ++m;
                     }
-                    next_m.push_back(m);
+                    group.bin[l / 4][l % 4] =
+                        static_cast<std::int32_t>((m * m + n * n - 1) / 4 - begin);
+                    group.step[l / 4][l % 4] = static_cast<std::int32_t>(m + 1);
                 }
-                u64 m = next_m[n];
-                for (u64 j = (m * m + n * n - 1) / 4; j < end; j += m + 1, m += 2)
-                    ++histogram[j - begin];
-                next_m[n] = m;
+                rows.push_back(group);
             }
-            u64 pos = begin;
-            const auto count_to = [&](u64 to) {  // the bins pos .. to
-                const std::uint16_t* h = histogram.data() + (pos - begin);
-                u32 sum = 0;
-                for (u64 i = 0, n = to + 1 - pos; i < n; ++i) sum += h[i];
-                count += sum;
-                pos = to + 1;
+            const std::int32_t length = static_cast<std::int32_t>(end - begin);
+            std::memset(h, 0, end - begin);
+            for (RowGroup& group : rows) {
+                RowLanes b0 = group.bin[0], b1 = group.bin[1];
+                RowLanes s0 = group.step[0], s1 = group.step[1];
+                for (;;) {
+                    const RowLanes in0 = b0 < length, in1 = b1 < length;  // -1 where in
+                    const RowLanes in = in0 | in1;
+                    if ((in[0] | in[1] | in[2] | in[3]) == 0) break;
+                    const RowLanes at0 = (b0 & in0) | (spare[0] & ~in0);
+                    const RowLanes at1 = (b1 & in1) | (spare[1] & ~in1);
+                    for (int l = 0; l < 4; ++l) ++h[static_cast<u32>(at0[l])];
+                    for (int l = 0; l < 4; ++l) ++h[static_cast<u32>(at1[l])];
+                    b0 += s0 & in0;
+                    b1 += s1 & in1;
+                    s0 -= in0 + in0;
+                    s1 -= in1 + in1;
+                }
+                group.bin[0] = b0 - length;
+                group.bin[1] = b1 - length;
+                group.step[0] = s0;
+                group.step[1] = s1;
+            }
+            // The pairs in the bins up to `to` (from the segment's start), those before
+            // `counted` already in count.
+            u64 counted = 0;
+            const auto pairs_to = [&](u64 to) {
+                for (; counted + 8 <= to + 1; counted += 8) {
+                    u64 w;
+                    std::memcpy(&w, h + counted, sizeof w);
+                    count += byte_sum(w);
+                }
+                return count + byte_sum(first_bytes(h + counted, to + 1 - counted));
             };
             // The smallest k: the d above table_end, by M.
             for (u64 j = begin; j < end && 4 * j + 1 < k_table; ++j)
-                result.sum += histogram[j - begin] * (values.at_root[4 * j + 1] - m_table);
+                result.sum += h[j - begin] * (values.at_root[4 * j + 1] - m_table);
             for (; d > counted_end; d -= 2) {
-                const u64 bin = (limit / (d * d) - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
-                if (bin >= end) break;
                 const int mu = values.mu(d);
                 if (mu == 0) continue;
-                if (bin >= pos) count_to(bin);
-                result.sum += mu * count;
+                // v_d = floor(limit / d²), guessed by the double and made exact.
+                const u64 square = d * d;
+                u64 v = static_cast<u64>(limit_double / static_cast<double>(square));
+                while (v * square > limit) --v;
+                while ((v + 1) * square <= limit) ++v;
+                const u64 bin = (v - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
+                if (bin >= end) break;
+                result.sum += mu * pairs_to(bin - begin);
                 result.mu_sum += mu;
             }
-            count_to(end - 1);
+            count = pairs_to(end - 1 - begin);
         }
         result.pairs = count;
     }
@@ -417,9 +494,12 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
     const u64 limit = static_cast<u64>(bound) - 1;  // m² + n² <= limit
     const u64 largest_d = isqrt(limit / 5);         // beyond it f is 0
     const u64 hull_end = std::min<u64>(static_cast<u64>(split.hull_end), largest_d | 1);
-    const u64 column_end =
+    u64 column_end =
         std::min<u64>(std::max<u64>(hull_end, static_cast<u64>(split.column_end)), largest_d | 1) |
         1;
+    // The histogram's values stay below histogram_largest, for its bytes; the discs of the d this
+    // takes (a few hundred at most) go to the columns, or from there to the hull.
+    while (limit / ((column_end + 2) * (column_end + 2)) >= histogram_largest) column_end += 2;
     u64 table_end = std::max<u64>(column_end, static_cast<u64>(split.table_end));
     table_end = std::max<u64>(table_end, isqrt(isqrt(limit)) + 1) | 1;  // the identity's quotients
     const u64 k_table = limit / ((table_end + 2) * (table_end + 2)) + 1;
@@ -452,15 +532,15 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         std::vector<Step> stack;
-        std::vector<std::uint16_t> histogram(Histogram::segment);
-        std::vector<u64> next_m;
+        std::vector<unsigned char> histogram(Histogram::buffer);
+        std::vector<RowGroup> rows;
         for (std::size_t i = next++; i < tasks.size(); i = next++) {
             if (tasks[i].method == Method::hull)
                 run_hull(tasks[i], results[i], stack);
             else if (tasks[i].method == Method::columns)
                 run_columns(tasks[i], results[i], stack);
             else
-                histogram_plan.run(tasks[i], results[i], histogram, next_m);
+                histogram_plan.run(tasks[i], results[i], histogram, rows);
         }
     };
     std::vector<std::thread> helpers;
