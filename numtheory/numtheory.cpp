@@ -8,6 +8,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "cpu_count.h"
 #include "mertens.h"
 
@@ -319,13 +323,14 @@ struct Result {
 // = 3 929 086 318 625 (a search over the exponents, falling along the primes 5, 13, 17, ...).
 constexpr u64 histogram_largest = u64{1} << 41;
 
-// Eight rows of the histogram at once, in two vectors of four 32-bit lanes (SSE2 on x86-64,
-// NEON on arm64): each lane holds its row's next bin, from the segment's start, and its step
-// m + 1 (the next m of the row is 2 on, its bin m + 1 on). Below histogram_largest a step stays
-// below 2^21 and a bin below 2^23 past the segment, so the lanes' signed compare holds.
+// The histogram's rows 16 at a time, in four vectors of four 32-bit lanes (SSE2 on x86-64, NEON
+// on arm64): each lane holds its row's next bin, from the segment's start, and its step m + 1
+// (the row's next m is 2 on, its bin m + 1 on). Below histogram_largest a step stays below 2^21
+// and a bin below 2^23 past the segment, so the lanes' signed compare holds.
 typedef std::int32_t RowLanes __attribute__((vector_size(16)));
+constexpr int row_vectors = 2, row_lanes = 4 * row_vectors;
 struct RowGroup {
-    RowLanes bin[2], step[2];
+    RowLanes bin[row_vectors], step[row_vectors];
 };
 
 // The sum of the eight bytes of a word.
@@ -335,48 +340,84 @@ inline u32 byte_sum(u64 w) {
     return static_cast<u32>((halves * u64{0x0001000100010001}) >> 48);
 }
 
-// The first `bytes` (< 8) bytes of the word at h, in the order of memory.
+// The word of the eight bytes at h, of which only the first `bytes` (1 to 8) in memory.
 inline u64 first_bytes(const unsigned char* h, u64 bytes) {
     u64 w;
     std::memcpy(&w, h, sizeof w);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    return bytes == 0 ? 0 : w & ~(~u64{0} >> (8 * bytes));
+    return w & (~u64{0} << (64 - 8 * bytes));
 #else
-    return w & ((u64{1} << (8 * bytes)) - 1);
+    return w & (~u64{0} >> (64 - 8 * bytes));
 #endif
 }
+
+// before[w] = the sum of the bytes of the words before word w at h, for w = 0 .. words.
+inline void sum_words(const unsigned char* h, u64 words, u32* before) {
+    u32 sum = 0;
+    u64 w = 0;
+    before[0] = 0;
+#if defined(__SSE2__)
+    // Two words at a time, each word's eight bytes summed by one instruction.
+    for (; w + 2 <= words; w += 2) {
+        __m128i pair;
+        std::memcpy(&pair, h + 8 * w, sizeof pair);
+        const __m128i sums = _mm_sad_epu8(pair, _mm_setzero_si128());
+        sum += static_cast<u32>(_mm_cvtsi128_si32(sums));
+        before[w + 1] = sum;
+        sum += static_cast<u32>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        before[w + 2] = sum;
+    }
+#endif
+    for (; w < words; ++w) {
+        u64 word;
+        std::memcpy(&word, h + 8 * w, sizeof word);
+        sum += byte_sum(word);
+        before[w + 1] = sum;
+    }
+}
+
+// What a thread keeps for the histogram's pieces it takes.
+struct HistogramScratch {
+    std::vector<unsigned char> bins;
+    std::vector<u32> before;  // pairs in a segment's words before each
+    std::vector<RowGroup> rows;
+};
 
 struct Histogram {
     static constexpr u64 segment = u64{1} << 15;  // bins: the bytes fit the first-level cache
     // After the segment's bins: room for a word read from the last bin, then one spare bin per
     // lane where a row done with the segment adds its pair that is not there.
-    static constexpr u64 spare_at = segment + 8, buffer = spare_at + 8;
+    static constexpr u64 spare_at = segment + 8, buffer = spare_at + row_lanes;
     u64 limit, counted_end, table_end, k_table, bins;
     std::int64_t m_table;  // M(table_end)
     const MertensValues& values;
 
-    void run(const Task& task, Result& result, std::vector<unsigned char>& histogram,
-             std::vector<RowGroup>& rows) const {
+    void run(const Task& task, Result& result, HistogramScratch& scratch) const {
         const u64 first_bin = task.first * segment;
         const u64 low = 4 * first_bin + 1;  // each row starts at its first m with m² + n² >= low
-        const double limit_double = static_cast<double>(limit);
+        const std::int64_t signed_limit = static_cast<std::int64_t>(limit);
+        const double limit_double = static_cast<double>(signed_limit);
         // d falls from the largest whose v_d reaches this piece.
         u64 d = std::min(table_end, (isqrt(limit / low) - 1) | 1);
-        std::int64_t count = 0;  // pairs in the bins before `counted`
+        std::int64_t count = 0;  // pairs in the segments before this one
         u64 active = 0;          // rows 1 .. active have a pair below the segment's end
+        std::vector<RowGroup>& rows = scratch.rows;
         rows.clear();
-        unsigned char* const h = histogram.data();
-        const RowLanes spare[2] = {
-            RowLanes{0, 1, 2, 3} + static_cast<std::int32_t>(spare_at),
-            RowLanes{4, 5, 6, 7} + static_cast<std::int32_t>(spare_at)};
+        scratch.bins.resize(buffer);
+        scratch.before.resize(segment / 8 + 1);
+        unsigned char* const h = scratch.bins.data();
+        u32* const before = scratch.before.data();
+        RowLanes spare[row_vectors];
+        for (int l = 0; l < row_lanes; ++l)
+            spare[l / 4][l % 4] = static_cast<std::int32_t>(spare_at) + l;
         for (u64 s = task.first; s <= task.last; ++s) {
             const u64 begin = s * segment, end = std::min(bins, begin + segment);
             const u64 end_value = 4 * end + 1;  // k < end_value
             while (2 * (active + 1) * (active + 2) + 1 < end_value) ++active;
-            while (8 * rows.size() < active) {
+            while (row_lanes * rows.size() < active) {
                 RowGroup group;
-                for (int l = 0; l < 8; ++l) {
-                    const u64 n = 8 * rows.size() + l + 1;
+                for (int l = 0; l < row_lanes; ++l) {
+                    const u64 n = row_lanes * rows.size() + l + 1;
                     u64 m = n + 1;
                     if (m * m + n * n < low) {
                         m = isqrt(low - n * n);
@@ -390,7 +431,8 @@ struct Histogram {
                 rows.push_back(group);
             }
             const std::int32_t length = static_cast<std::int32_t>(end - begin);
-            std::memset(h, 0, end - begin);
+            const u64 words = (end - begin + 7) / 8;
+            std::memset(h, 0, 8 * words);
             for (RowGroup& group : rows) {
                 RowLanes b0 = group.bin[0], b1 = group.bin[1];
                 RowLanes s0 = group.step[0], s1 = group.step[1];
@@ -400,8 +442,14 @@ struct Histogram {
                     if ((in[0] | in[1] | in[2] | in[3]) == 0) break;
                     const RowLanes at0 = (b0 & in0) | (spare[0] & ~in0);
                     const RowLanes at1 = (b1 & in1) | (spare[1] & ~in1);
-                    for (int l = 0; l < 4; ++l) ++h[static_cast<u32>(at0[l])];
-                    for (int l = 0; l < 4; ++l) ++h[static_cast<u32>(at1[l])];
+                    ++h[static_cast<u32>(at0[0])];
+                    ++h[static_cast<u32>(at0[1])];
+                    ++h[static_cast<u32>(at0[2])];
+                    ++h[static_cast<u32>(at0[3])];
+                    ++h[static_cast<u32>(at1[0])];
+                    ++h[static_cast<u32>(at1[1])];
+                    ++h[static_cast<u32>(at1[2])];
+                    ++h[static_cast<u32>(at1[3])];
                     b0 += s0 & in0;
                     b1 += s1 & in1;
                     s0 -= in0 + in0;
@@ -412,34 +460,30 @@ struct Histogram {
                 group.step[0] = s0;
                 group.step[1] = s1;
             }
-            // The pairs in the bins up to `to` (from the segment's start), those before
-            // `counted` already in count.
-            u64 counted = 0;
-            const auto pairs_to = [&](u64 to) {
-                for (; counted + 8 <= to + 1; counted += 8) {
-                    u64 w;
-                    std::memcpy(&w, h + counted, sizeof w);
-                    count += byte_sum(w);
-                }
-                return count + byte_sum(first_bytes(h + counted, to + 1 - counted));
-            };
+            sum_words(h, words, before);
             // The smallest k: the d above table_end, by M.
             for (u64 j = begin; j < end && 4 * j + 1 < k_table; ++j)
                 result.sum += h[j - begin] * (values.at_root[4 * j + 1] - m_table);
+            std::int64_t mu_sum = 0;
+            // M over the odd numbers, M(d) at d / 2 (d >= 3 here: counted_end >= 1).
+            const std::int32_t* const mertens = values.mertens.data();
             for (; d > counted_end; d -= 2) {
-                const int mu = values.mu(d);
-                if (mu == 0) continue;
-                // v_d = floor(limit / d²), guessed by the double and made exact.
-                const u64 square = d * d;
-                u64 v = static_cast<u64>(limit_double / static_cast<double>(square));
-                while (v * square > limit) --v;
-                while ((v + 1) * square <= limit) ++v;
-                const u64 bin = (v - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
+                // v_d = floor(limit / d²), guessed by the double and made exact (both below 2^63).
+                const std::int64_t square = static_cast<std::int64_t>(d * d);
+                std::int64_t v = static_cast<std::int64_t>(limit_double / static_cast<double>(square));
+                while (v * square > signed_limit) --v;
+                while ((v + 1) * square <= signed_limit) ++v;
+                const u64 bin = static_cast<u64>(v - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
                 if (bin >= end) break;
-                result.sum += mu * pairs_to(bin - begin);
-                result.mu_sum += mu;
+                const int mu = mertens[d / 2] - mertens[d / 2 - 1];
+                const u64 at = bin - begin, word = at / 8;  // the pairs up to bin `at`:
+                const u32 pairs = before[word] + byte_sum(first_bytes(h + 8 * word, at % 8 + 1));
+                result.sum += mu * static_cast<std::int64_t>(pairs);
+                mu_sum += mu;
             }
-            count = pairs_to(end - 1 - begin);
+            result.sum += mu_sum * count;
+            result.mu_sum += mu_sum;
+            count += before[words];
         }
         result.pairs = count;
     }
@@ -469,11 +513,11 @@ CountSplit choose_split(long long bound) {
     // Measured on one core (bench/README.md): the hull against the columns, whose cost per disc
     // grows as v^(1/3) against v^(1/2), meet near d = 3.1·10^-4·X^(1/3) (v_d about 10^12 at 10^15,
     // 10^13 at 10^18); the columns against the histogram, whose cost is all values up to v_d,
-    // near d = 5.5·X^(1/4); the sieve against the identity. Each optimum is flat within a factor
+    // near d = 4.5·X^(1/4); the sieve against the identity. Each optimum is flat within a factor
     // of two.
     CountSplit split;
     split.hull_end = std::max(1LL, odd(3.1e-4 * std::cbrt(limit)));
-    split.column_end = std::max(split.hull_end, odd(5.5 * std::sqrt(std::sqrt(limit))));
+    split.column_end = std::max(split.hull_end, odd(4.5 * std::sqrt(std::sqrt(limit))));
     split.table_end = std::max(split.column_end, odd(2 * std::cbrt(limit)));
     split.sieved_from = std::max(1LL, static_cast<long long>(0.25 * std::pow(limit, 0.2)));
     return split;
@@ -532,15 +576,14 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         std::vector<Step> stack;
-        std::vector<unsigned char> histogram(Histogram::buffer);
-        std::vector<RowGroup> rows;
+        HistogramScratch scratch;
         for (std::size_t i = next++; i < tasks.size(); i = next++) {
             if (tasks[i].method == Method::hull)
                 run_hull(tasks[i], results[i], stack);
             else if (tasks[i].method == Method::columns)
                 run_columns(tasks[i], results[i], stack);
             else
-                histogram_plan.run(tasks[i], results[i], histogram, rows);
+                histogram_plan.run(tasks[i], results[i], scratch);
         }
     };
     std::vector<std::thread> helpers;
