@@ -391,14 +391,28 @@ struct Histogram {
     u64 limit, counted_end, table_end, k_table, bins;
     std::int64_t m_table;  // M(table_end)
     const MertensValues& values;
+    u64 dense_from;  // the d above it (odd, in counted_end .. table_end) are taken bin by bin
+
+    // The largest odd d with d² (4 bin + 1) <= limit (or -1): the double's root is only a guess.
+    std::int64_t root_of(u64 bin, double limit_double) const {
+        const std::int64_t k = static_cast<std::int64_t>(4 * bin + 1),
+                           top = static_cast<std::int64_t>(limit);
+        std::int64_t d =
+            (static_cast<std::int64_t>(std::sqrt(limit_double / static_cast<double>(k))) - 1) | 1;
+        while (d > 0 && d * d * k > top) d -= 2;
+        while ((d + 2) * (d + 2) * k <= top) d += 2;
+        return d;
+    }
 
     void run(const Task& task, Result& result, HistogramScratch& scratch) const {
         const u64 first_bin = task.first * segment;
         const u64 low = 4 * first_bin + 1;  // each row starts at its first m with m² + n² >= low
         const std::int64_t signed_limit = static_cast<std::int64_t>(limit);
         const double limit_double = static_cast<double>(signed_limit);
-        // d falls from the largest whose v_d reaches this piece.
-        u64 d = std::min(table_end, (isqrt(limit / low) - 1) | 1);
+        // d falls from the largest whose v_d reaches this piece: bin by bin down to dense_from,
+        // then one by one.
+        u64 dense_top = std::min(table_end, (isqrt(limit / low) - 1) | 1);
+        u64 d = std::min(dense_top, dense_from);
         std::int64_t count = 0;  // pairs in the segments before this one
         u64 active = 0;          // rows 1 .. active have a pair below the segment's end
         std::vector<RowGroup>& rows = scratch.rows;
@@ -465,12 +479,40 @@ struct Histogram {
             for (u64 j = begin; j < end && 4 * j + 1 < k_table; ++j)
                 result.sum += h[j - begin] * (values.at_root[4 * j + 1] - m_table);
             std::int64_t mu_sum = 0;
+            if (dense_top > dense_from) {
+                // The d in dense_from + 2 .. dense_top share bins, where d_i, the largest d with
+                // v_d in bin i or above, falls by a d or more a bin: with M_i = M(d_i) the d of
+                // bin i weigh mu(d) (pairs up to i) = (M_i - M_(i+1)) (pairs up to i), which sum
+                // by parts to the sum over i of (pairs in i) (M_i - M_end).
+                const std::int64_t m_low = values.of(dense_from);
+                std::int64_t weighted = 0, pairs = 0;
+                u64 i = begin;
+                for (; i < end; ++i) {
+                    const std::int64_t top = root_of(i, limit_double);
+                    if (top <= static_cast<std::int64_t>(dense_from)) break;
+                    const std::int64_t m =
+                        values.of(std::min(static_cast<u64>(top), dense_top)) - m_low;
+                    weighted += h[i - begin] * m;
+                    pairs += h[i - begin];
+                }
+                u64 next_top = dense_from;
+                if (i == end) {
+                    const std::int64_t top = root_of(end, limit_double);
+                    if (top > static_cast<std::int64_t>(dense_from))
+                        next_top = std::min(static_cast<u64>(top), dense_top);
+                }
+                const std::int64_t m_end = values.of(next_top) - m_low;
+                result.sum += weighted - m_end * pairs;
+                mu_sum += values.of(dense_top) - m_low - m_end;
+                dense_top = next_top;
+            }
             // M over the odd numbers, M(d) at d / 2 (d >= 3 here: counted_end >= 1).
             const std::int32_t* const mertens = values.mertens.data();
             for (; d > counted_end; d -= 2) {
                 // v_d = floor(limit / d²), guessed by the double and made exact (both below 2^63).
                 const std::int64_t square = static_cast<std::int64_t>(d * d);
-                std::int64_t v = static_cast<std::int64_t>(limit_double / static_cast<double>(square));
+                std::int64_t v =
+                    static_cast<std::int64_t>(limit_double / static_cast<double>(square));
                 while (v * square > signed_limit) --v;
                 while ((v + 1) * square <= signed_limit) ++v;
                 const u64 bin = static_cast<u64>(v - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
@@ -559,8 +601,12 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
 
     const std::vector<Task> tasks = plan_tasks(hull_end, column_end, segments, per_piece);
     std::vector<Result> results(tasks.size());
+    // Where the d share bins, from about limit^(1/3) on, they are taken bin by bin.
+    const u64 dense_from = std::min(
+        table_end,
+        std::max(column_end, (static_cast<u64>(std::cbrt(static_cast<double>(limit))) - 1) | 1));
     const Histogram histogram_plan{limit, column_end,           table_end, k_table,
-                                   bins,  values.of(table_end), values};
+                                   bins,  values.of(table_end), values,    dense_from};
 
     const auto run_hull = [&](const Task& task, Result& result, std::vector<Step>& stack) {
         for (u64 d = task.first; d <= task.last; d += 2) {
