@@ -79,7 +79,7 @@ __extension__ typedef unsigned __int128 uint128;
 //   once (column_pairs), which costs v^(1/2) a disc but a fraction of a hull step a column.
 // - odd d in (column_end, table_end]: each f(v_d) from a histogram of the pairs by m² + n², built
 //   in segments for all values up to v_(column_end + 2) and summed in order (v_d grows as d
-//   falls).
+//   falls); above about L^(1/3), where several d share a bin, bin by bin.
 // - odd d > table_end: swapping the sums, sum over d > E of mu(d) f(v_d) = sum over k of r(k) *
 //   (M(floor(sqrt(L / k))) - M(E)), r(k) the pairs with m² + n² = k, M(x) the sum of mu over
 //   odd d <= x (M(2i) = M(2i - 1)); only k < k_table, with floor(sqrt(L / k)) >= E + 2, weigh
@@ -316,21 +316,23 @@ struct Result {
 //
 // A bin is a byte: the histogram's values stay below histogram_largest (the count moves the
 // columns' end up to keep them there), and no k below 3 929 086 318 625 has 256 pairs. Why: the
-// pairs m > n >= 1 with m² + n² = k odd are an eighth of the r2(k) points (a, b) of Z² on the
-// circle (signs and order; a = b and a zero are impossible for odd k, or take one point for a
-// square), and r2(k) = 4 sum over d | k of chi(d) <= 4 tau(k'), k' the part of k made of primes
-// 1 mod 4; so 256 pairs need tau(k') >= 512, and the least such k' is 5^3 13^3 17 29 37 41 53 61
-// = 3 929 086 318 625 (a search over the exponents, falling along the primes 5, 13, 17, ...).
+// pairs m > n >= 1 with m² + n² = k odd are at most an eighth of the r2(k) points (a, b) of Z² on
+// the circle (each pair gives eight by signs and order, a = b being impossible for odd k), and
+// r2(k) = 4 sum over d | k of chi(d) <= 4 tau(k'), k' the part of k made of primes 1 mod 4; so
+// 256 pairs need tau(k') >= 512, and the least such k' is 5^3·13·17·29·37·41·53·61 =
+// 3 929 086 318 625 (a search over the exponents, falling along the primes 5, 13, 17, ...). Below
+// 10^8 no k has more than 36.
 constexpr u64 histogram_largest = u64{1} << 41;
 
-// The histogram's rows 16 at a time, in four vectors of four 32-bit lanes (SSE2 on x86-64, NEON
+// The histogram's rows eight at a time, in two vectors of four 32-bit lanes (SSE2 on x86-64, NEON
 // on arm64): each lane holds its row's next bin, from the segment's start, and its step m + 1
 // (the row's next m is 2 on, its bin m + 1 on). Below histogram_largest a step stays below 2^21
-// and a bin below 2^23 past the segment, so the lanes' signed compare holds.
+// and a bin below 2^23 past the segment, so the lanes' signed compare holds. Eight rows share one
+// loop, and its exit, which a row alone would mispredict every few pairs.
 typedef std::int32_t RowLanes __attribute__((vector_size(16)));
-constexpr int row_vectors = 2, row_lanes = 4 * row_vectors;
+constexpr int row_lanes = 8;
 struct RowGroup {
-    RowLanes bin[row_vectors], step[row_vectors];
+    RowLanes bin[2], step[2];
 };
 
 // The sum of the eight bytes of a word.
@@ -376,6 +378,62 @@ inline void sum_words(const unsigned char* h, u64 words, u32* before) {
     }
 }
 
+// Rows on to `active` (groups of eight whole) for a piece that starts at the value `low` and a
+// segment that starts at bin `begin`: each row's first m > n of the other parity with
+// m² + n² >= low.
+void add_rows(std::vector<RowGroup>& rows, u64 active, u64 low, u64 begin) {
+    while (row_lanes * rows.size() < active) {
+        RowGroup group;
+        for (int l = 0; l < row_lanes; ++l) {
+            const u64 n = row_lanes * rows.size() + l + 1;
+            u64 m = n + 1;
+            if (m * m + n * n < low) {
+                m = isqrt(low - n * n);
+                if (m * m + n * n < low) ++m;
+                if ((m + n) % 2 == 0) ++m;
+            }
+            group.bin[l / 4][l % 4] = static_cast<std::int32_t>((m * m + n * n - 1) / 4 - begin);
+            group.step[l / 4][l % 4] = static_cast<std::int32_t>(m + 1);
+        }
+        rows.push_back(group);
+    }
+}
+
+// Each row's pairs in the segment's `length` bins at h, a lane done with it adding to its spare
+// byte; the rows' bins then from the next segment's start.
+void count_pairs(std::vector<RowGroup>& rows, unsigned char* h, std::int32_t length,
+                 std::int32_t spare_at) {
+    RowLanes spare[2];
+    for (int l = 0; l < row_lanes; ++l) spare[l / 4][l % 4] = spare_at + l;
+    for (RowGroup& group : rows) {
+        RowLanes b0 = group.bin[0], b1 = group.bin[1];
+        RowLanes s0 = group.step[0], s1 = group.step[1];
+        for (;;) {
+            const RowLanes in0 = b0 < length, in1 = b1 < length;  // -1 where in
+            const RowLanes in = in0 | in1;
+            if ((in[0] | in[1] | in[2] | in[3]) == 0) break;
+            const RowLanes at0 = (b0 & in0) | (spare[0] & ~in0);
+            const RowLanes at1 = (b1 & in1) | (spare[1] & ~in1);
+            ++h[static_cast<u32>(at0[0])];
+            ++h[static_cast<u32>(at0[1])];
+            ++h[static_cast<u32>(at0[2])];
+            ++h[static_cast<u32>(at0[3])];
+            ++h[static_cast<u32>(at1[0])];
+            ++h[static_cast<u32>(at1[1])];
+            ++h[static_cast<u32>(at1[2])];
+            ++h[static_cast<u32>(at1[3])];
+            b0 += s0 & in0;
+            b1 += s1 & in1;
+            s0 -= in0 + in0;
+            s1 -= in1 + in1;
+        }
+        group.bin[0] = b0 - length;
+        group.bin[1] = b1 - length;
+        group.step[0] = s0;
+        group.step[1] = s1;
+    }
+}
+
 // What a thread keeps for the histogram's pieces it takes.
 struct HistogramScratch {
     std::vector<unsigned char> bins;
@@ -404,128 +462,103 @@ struct Histogram {
         return d;
     }
 
+    // One counted segment: its bytes from bin `begin` to `end`, and the sums of its words.
+    struct Segment {
+        const unsigned char* h;
+        const u32* before;
+        u64 begin, end;
+    };
+
+    // The terms of the d in dense_from + 2 .. top (top at most dense_top, whose v_d reach the
+    // segment or beyond) whose v_d fall in the segment, with the pairs from its start; their mu
+    // go to mu_sum, and top becomes the largest d left for the segments after. Those d share
+    // bins: d_i, the largest d with v_d in bin i or above, falls by a d or more a bin. With
+    // M_i = M(d_i) the d of bin i weigh (M_i - M_(i+1)) (pairs up to i), which sum by parts to
+    // the sum over i of (pairs in i) (M_i - M_end).
+    std::int64_t dense_terms(const Segment& at, u64& top, std::int64_t& mu_sum,
+                             double limit_double) const {
+        const std::int64_t m_low = values.of(dense_from);
+        std::int64_t weighted = 0, pairs = 0;
+        u64 i = at.begin;
+        for (; i < at.end; ++i) {
+            const std::int64_t d = root_of(i, limit_double);
+            if (d <= static_cast<std::int64_t>(dense_from)) break;
+            const std::int64_t m = values.of(std::min(static_cast<u64>(d), top)) - m_low;
+            weighted += at.h[i - at.begin] * m;
+            pairs += at.h[i - at.begin];
+        }
+        u64 next_top = dense_from;
+        if (i == at.end) {
+            const std::int64_t d = root_of(at.end, limit_double);
+            if (d > static_cast<std::int64_t>(dense_from))
+                next_top = std::min(static_cast<u64>(d), top);
+        }
+        const std::int64_t m_end = values.of(next_top) - m_low;
+        mu_sum += values.of(top) - m_low - m_end;
+        top = next_top;
+        return weighted - m_end * pairs;
+    }
+
+    // The terms of the d from d down, above counted_end, whose v_d fall in the segment, with the
+    // pairs from its start; their mu go to mu_sum, and d becomes the first d left.
+    std::int64_t sparse_terms(const Segment& at, u64& d, std::int64_t& mu_sum,
+                              double limit_double) const {
+        const std::int64_t signed_limit = static_cast<std::int64_t>(limit);
+        // M over the odd numbers, M(d) at d / 2 (d >= 3 here: counted_end >= 1).
+        const std::int32_t* const mertens = values.mertens.data();
+        std::int64_t sum = 0;
+        for (; d > counted_end; d -= 2) {
+            // v_d = floor(limit / d²), guessed by the double and made exact (both below 2^63).
+            const std::int64_t square = static_cast<std::int64_t>(d * d);
+            std::int64_t v = static_cast<std::int64_t>(limit_double / static_cast<double>(square));
+            while (v * square > signed_limit) --v;
+            while ((v + 1) * square <= signed_limit) ++v;
+            const u64 bin = static_cast<u64>(v - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
+            if (bin >= at.end) break;
+            const int mu = mertens[d / 2] - mertens[d / 2 - 1];
+            const u64 to = bin - at.begin, word = to / 8;  // the pairs up to bin `to`:
+            const u32 pairs = at.before[word] + byte_sum(first_bytes(at.h + 8 * word, to % 8 + 1));
+            sum += mu * static_cast<std::int64_t>(pairs);
+            mu_sum += mu;
+        }
+        return sum;
+    }
+
     void run(const Task& task, Result& result, HistogramScratch& scratch) const {
         const u64 first_bin = task.first * segment;
         const u64 low = 4 * first_bin + 1;  // each row starts at its first m with m² + n² >= low
-        const std::int64_t signed_limit = static_cast<std::int64_t>(limit);
-        const double limit_double = static_cast<double>(signed_limit);
+        const double limit_double = static_cast<double>(static_cast<std::int64_t>(limit));
         // d falls from the largest whose v_d reaches this piece: bin by bin down to dense_from,
         // then one by one.
         u64 dense_top = std::min(table_end, (isqrt(limit / low) - 1) | 1);
         u64 d = std::min(dense_top, dense_from);
         std::int64_t count = 0;  // pairs in the segments before this one
         u64 active = 0;          // rows 1 .. active have a pair below the segment's end
-        std::vector<RowGroup>& rows = scratch.rows;
-        rows.clear();
+        scratch.rows.clear();
         scratch.bins.resize(buffer);
         scratch.before.resize(segment / 8 + 1);
         unsigned char* const h = scratch.bins.data();
-        u32* const before = scratch.before.data();
-        RowLanes spare[row_vectors];
-        for (int l = 0; l < row_lanes; ++l)
-            spare[l / 4][l % 4] = static_cast<std::int32_t>(spare_at) + l;
         for (u64 s = task.first; s <= task.last; ++s) {
             const u64 begin = s * segment, end = std::min(bins, begin + segment);
             const u64 end_value = 4 * end + 1;  // k < end_value
             while (2 * (active + 1) * (active + 2) + 1 < end_value) ++active;
-            while (row_lanes * rows.size() < active) {
-                RowGroup group;
-                for (int l = 0; l < row_lanes; ++l) {
-                    const u64 n = row_lanes * rows.size() + l + 1;
-                    u64 m = n + 1;
-                    if (m * m + n * n < low) {
-                        m = isqrt(low - n * n);
-                        if (m * m + n * n < low) ++m;
-                        if ((m + n) % 2 == 0) ++m;
-                    }
-                    group.bin[l / 4][l % 4] =
-                        static_cast<std::int32_t>((m * m + n * n - 1) / 4 - begin);
-                    group.step[l / 4][l % 4] = static_cast<std::int32_t>(m + 1);
-                }
-                rows.push_back(group);
-            }
-            const std::int32_t length = static_cast<std::int32_t>(end - begin);
+            add_rows(scratch.rows, active, low, begin);
             const u64 words = (end - begin + 7) / 8;
             std::memset(h, 0, 8 * words);
-            for (RowGroup& group : rows) {
-                RowLanes b0 = group.bin[0], b1 = group.bin[1];
-                RowLanes s0 = group.step[0], s1 = group.step[1];
-                for (;;) {
-                    const RowLanes in0 = b0 < length, in1 = b1 < length;  // -1 where in
-                    const RowLanes in = in0 | in1;
-                    if ((in[0] | in[1] | in[2] | in[3]) == 0) break;
-                    const RowLanes at0 = (b0 & in0) | (spare[0] & ~in0);
-                    const RowLanes at1 = (b1 & in1) | (spare[1] & ~in1);
-                    ++h[static_cast<u32>(at0[0])];
-                    ++h[static_cast<u32>(at0[1])];
-                    ++h[static_cast<u32>(at0[2])];
-                    ++h[static_cast<u32>(at0[3])];
-                    ++h[static_cast<u32>(at1[0])];
-                    ++h[static_cast<u32>(at1[1])];
-                    ++h[static_cast<u32>(at1[2])];
-                    ++h[static_cast<u32>(at1[3])];
-                    b0 += s0 & in0;
-                    b1 += s1 & in1;
-                    s0 -= in0 + in0;
-                    s1 -= in1 + in1;
-                }
-                group.bin[0] = b0 - length;
-                group.bin[1] = b1 - length;
-                group.step[0] = s0;
-                group.step[1] = s1;
-            }
-            sum_words(h, words, before);
+            count_pairs(scratch.rows, h, static_cast<std::int32_t>(end - begin),
+                        static_cast<std::int32_t>(spare_at));
+            sum_words(h, words, scratch.before.data());
+            const Segment at{h, scratch.before.data(), begin, end};
             // The smallest k: the d above table_end, by M.
             for (u64 j = begin; j < end && 4 * j + 1 < k_table; ++j)
                 result.sum += h[j - begin] * (values.at_root[4 * j + 1] - m_table);
             std::int64_t mu_sum = 0;
-            if (dense_top > dense_from) {
-                // The d in dense_from + 2 .. dense_top share bins, where d_i, the largest d with
-                // v_d in bin i or above, falls by a d or more a bin: with M_i = M(d_i) the d of
-                // bin i weigh mu(d) (pairs up to i) = (M_i - M_(i+1)) (pairs up to i), which sum
-                // by parts to the sum over i of (pairs in i) (M_i - M_end).
-                const std::int64_t m_low = values.of(dense_from);
-                std::int64_t weighted = 0, pairs = 0;
-                u64 i = begin;
-                for (; i < end; ++i) {
-                    const std::int64_t top = root_of(i, limit_double);
-                    if (top <= static_cast<std::int64_t>(dense_from)) break;
-                    const std::int64_t m =
-                        values.of(std::min(static_cast<u64>(top), dense_top)) - m_low;
-                    weighted += h[i - begin] * m;
-                    pairs += h[i - begin];
-                }
-                u64 next_top = dense_from;
-                if (i == end) {
-                    const std::int64_t top = root_of(end, limit_double);
-                    if (top > static_cast<std::int64_t>(dense_from))
-                        next_top = std::min(static_cast<u64>(top), dense_top);
-                }
-                const std::int64_t m_end = values.of(next_top) - m_low;
-                result.sum += weighted - m_end * pairs;
-                mu_sum += values.of(dense_top) - m_low - m_end;
-                dense_top = next_top;
-            }
-            // M over the odd numbers, M(d) at d / 2 (d >= 3 here: counted_end >= 1).
-            const std::int32_t* const mertens = values.mertens.data();
-            for (; d > counted_end; d -= 2) {
-                // v_d = floor(limit / d²), guessed by the double and made exact (both below 2^63).
-                const std::int64_t square = static_cast<std::int64_t>(d * d);
-                std::int64_t v =
-                    static_cast<std::int64_t>(limit_double / static_cast<double>(square));
-                while (v * square > signed_limit) --v;
-                while ((v + 1) * square <= signed_limit) ++v;
-                const u64 bin = static_cast<u64>(v - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
-                if (bin >= end) break;
-                const int mu = mertens[d / 2] - mertens[d / 2 - 1];
-                const u64 at = bin - begin, word = at / 8;  // the pairs up to bin `at`:
-                const u32 pairs = before[word] + byte_sum(first_bytes(h + 8 * word, at % 8 + 1));
-                result.sum += mu * static_cast<std::int64_t>(pairs);
-                mu_sum += mu;
-            }
+            if (dense_top > dense_from)
+                result.sum += dense_terms(at, dense_top, mu_sum, limit_double);
+            result.sum += sparse_terms(at, d, mu_sum, limit_double);
             result.sum += mu_sum * count;
             result.mu_sum += mu_sum;
-            count += before[words];
+            count += at.before[words];
         }
         result.pairs = count;
     }
