@@ -4,8 +4,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "cpu_count.h"
 #include "mertens.h"
@@ -77,7 +82,7 @@ __extension__ typedef unsigned __int128 uint128;
 //   once (column_pairs), which costs v^(1/2) a disc but a fraction of a hull step a column.
 // - odd d in (column_end, table_end]: each f(v_d) from a histogram of the pairs by m² + n², built
 //   in segments for all values up to v_(column_end + 2) and summed in order (v_d grows as d
-//   falls).
+//   falls); above about L^(1/3), where several d share a bin, bin by bin.
 // - odd d > table_end: swapping the sums, sum over d > E of mu(d) f(v_d) = sum over k of r(k) *
 //   (M(floor(sqrt(L / k))) - M(E)), r(k) the pairs with m² + n² = k, M(x) the sum of mu over
 //   odd d <= x (M(2i) = M(2i - 1)); only k < k_table, with floor(sqrt(L / k)) >= E + 2, weigh
@@ -385,61 +390,252 @@ struct Result {
 // bins up to that of v_(counted_end + 2), in pieces of whole segments; each d above counted_end
 // (the last d whose disc the hull or the columns count) takes the pairs counted so far where its
 // v_d falls.
+//
+// A bin is a byte: the histogram's values stay below histogram_largest (the count moves the
+// columns' end up to keep them there), and no k below 3 929 086 318 625 has 256 pairs. Why: the
+// pairs m > n >= 1 with m² + n² = k odd are at most an eighth of the r2(k) points (a, b) of Z² on
+// the circle (each pair gives eight by signs and order, a = b being impossible for odd k), and
+// r2(k) = 4 sum over d | k of chi(d) <= 4 tau(k'), k' the part of k made of primes 1 mod 4; so
+// 256 pairs need tau(k') >= 512, and the least such k' is 5^3·13·17·29·37·41·53·61 =
+// 3 929 086 318 625 (a search over the exponents, falling along the primes 5, 13, 17, ...). Below
+// 10^8 no k has more than 36.
+constexpr u64 histogram_largest = u64{1} << 41;
+
+// The histogram's rows eight at a time, in two vectors of four 32-bit lanes (SSE2 on x86-64, NEON
+// on arm64): each lane holds its row's next bin, from the segment's start, and its step m + 1
+// (the row's next m is 2 on, its bin m + 1 on). Below histogram_largest a step stays below 2^21
+// and a bin below 2^23 past the segment, so the lanes' signed compare holds. Eight rows share one
+// loop, and its exit, which a row alone would mispredict every few pairs.
+typedef std::int32_t RowLanes __attribute__((vector_size(16)));
+constexpr int row_lanes = 8;
+struct RowGroup {
+    RowLanes bin[2], step[2];
+};
+
+// The sum of the eight bytes of a word.
+inline u32 byte_sum(u64 w) {
+    const u64 spread = u64{0x00ff00ff00ff00ff};
+    const u64 halves = (w & spread) + ((w >> 8) & spread);  // four sums below 2^9
+    return static_cast<u32>((halves * u64{0x0001000100010001}) >> 48);
+}
+
+// The word of the eight bytes at h, of which only the first `bytes` (1 to 8) in memory.
+inline u64 first_bytes(const unsigned char* h, u64 bytes) {
+    u64 w;
+    std::memcpy(&w, h, sizeof w);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return w & (~u64{0} << (64 - 8 * bytes));
+#else
+    return w & (~u64{0} >> (64 - 8 * bytes));
+#endif
+}
+
+// before[w] = the sum of the bytes of the words before word w at h, for w = 0 .. words.
+inline void sum_words(const unsigned char* h, u64 words, u32* before) {
+    u32 sum = 0;
+    u64 w = 0;
+    before[0] = 0;
+#if defined(__SSE2__)
+    // Two words at a time, each word's eight bytes summed by one instruction.
+    for (; w + 2 <= words; w += 2) {
+        __m128i pair;
+        std::memcpy(&pair, h + 8 * w, sizeof pair);
+        const __m128i sums = _mm_sad_epu8(pair, _mm_setzero_si128());
+        sum += static_cast<u32>(_mm_cvtsi128_si32(sums));
+        before[w + 1] = sum;
+        sum += static_cast<u32>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        before[w + 2] = sum;
+    }
+#endif
+    for (; w < words; ++w) {
+        u64 word;
+        std::memcpy(&word, h + 8 * w, sizeof word);
+        sum += byte_sum(word);
+        before[w + 1] = sum;
+    }
+}
+
+// Rows on to `active` (groups of eight whole) for a piece that starts at the value `low` and a
+// segment that starts at bin `begin`: each row's first m > n of the other parity with
+// m² + n² >= low.
+void add_rows(std::vector<RowGroup>& rows, u64 active, u64 low, u64 begin) {
+    while (row_lanes * rows.size() < active) {
+        RowGroup group;
+        for (int l = 0; l < row_lanes; ++l) {
+            const u64 n = row_lanes * rows.size() + l + 1;
+            u64 m = n + 1;
+            if (m * m + n * n < low) {
+                m = isqrt(low - n * n);
+                if (m * m + n * n < low) ++m;
+                if ((m + n) % 2 == 0) ++m;
+            }
+            group.bin[l / 4][l % 4] = static_cast<std::int32_t>((m * m + n * n - 1) / 4 - begin);
+            group.step[l / 4][l % 4] = static_cast<std::int32_t>(m + 1);
+        }
+        rows.push_back(group);
+    }
+}
+
+// Each row's pairs in the segment's `length` bins at h, a lane done with it adding to its spare
+// byte; the rows' bins then from the next segment's start.
+void count_pairs(std::vector<RowGroup>& rows, unsigned char* h, std::int32_t length,
+                 std::int32_t spare_at) {
+    RowLanes spare[2];
+    for (int l = 0; l < row_lanes; ++l) spare[l / 4][l % 4] = spare_at + l;
+    for (RowGroup& group : rows) {
+        RowLanes b0 = group.bin[0], b1 = group.bin[1];
+        RowLanes s0 = group.step[0], s1 = group.step[1];
+        for (;;) {
+            const RowLanes in0 = b0 < length, in1 = b1 < length;  // -1 where in
+            const RowLanes in = in0 | in1;
+            if ((in[0] | in[1] | in[2] | in[3]) == 0) break;
+            const RowLanes at0 = (b0 & in0) | (spare[0] & ~in0);
+            const RowLanes at1 = (b1 & in1) | (spare[1] & ~in1);
+            ++h[static_cast<u32>(at0[0])];
+            ++h[static_cast<u32>(at0[1])];
+            ++h[static_cast<u32>(at0[2])];
+            ++h[static_cast<u32>(at0[3])];
+            ++h[static_cast<u32>(at1[0])];
+            ++h[static_cast<u32>(at1[1])];
+            ++h[static_cast<u32>(at1[2])];
+            ++h[static_cast<u32>(at1[3])];
+            b0 += s0 & in0;
+            b1 += s1 & in1;
+            s0 -= in0 + in0;
+            s1 -= in1 + in1;
+        }
+        group.bin[0] = b0 - length;
+        group.bin[1] = b1 - length;
+        group.step[0] = s0;
+        group.step[1] = s1;
+    }
+}
+
+// What a thread keeps for the histogram's pieces it takes.
+struct HistogramScratch {
+    std::vector<unsigned char> bins;
+    std::vector<u32> before;  // pairs in a segment's words before each
+    std::vector<RowGroup> rows;
+};
+
 struct Histogram {
-    static constexpr u64 segment = u64{1} << 17;
+    static constexpr u64 segment = u64{1} << 15;  // bins: the bytes fit the first-level cache
+    // After the segment's bins: room for a word read from the last bin, then one spare bin per
+    // lane where a row done with the segment adds its pair that is not there.
+    static constexpr u64 spare_at = segment + 8, buffer = spare_at + row_lanes;
     u64 limit, counted_end, table_end, k_table, bins;
     std::int64_t m_table;  // M(table_end)
     const MertensValues& values;
+    u64 dense_from;  // the d above it (odd, in counted_end .. table_end) are taken bin by bin
 
-    void run(const Task& task, Result& result, std::vector<std::uint16_t>& histogram,
-             std::vector<u64>& next_m) const {
+    // The largest odd d with d² (4 bin + 1) <= limit (or -1): the double's root is only a guess.
+    std::int64_t root_of(u64 bin, double limit_double) const {
+        const std::int64_t k = static_cast<std::int64_t>(4 * bin + 1),
+                           top = static_cast<std::int64_t>(limit);
+        std::int64_t d =
+            (static_cast<std::int64_t>(std::sqrt(limit_double / static_cast<double>(k))) - 1) | 1;
+        while (d > 0 && d * d * k > top) d -= 2;
+        while ((d + 2) * (d + 2) * k <= top) d += 2;
+        return d;
+    }
+
+    // One counted segment: its bytes from bin `begin` to `end`, and the sums of its words.
+    struct Segment {
+        const unsigned char* h;
+        const u32* before;
+        u64 begin, end;
+    };
+
+    // The terms of the d in dense_from + 2 .. top (top at most dense_top, whose v_d reach the
+    // segment or beyond) whose v_d fall in the segment, with the pairs from its start; their mu
+    // go to mu_sum, and top becomes the largest d left for the segments after. Those d share
+    // bins: d_i, the largest d with v_d in bin i or above, falls by a d or more a bin. With
+    // M_i = M(d_i) the d of bin i weigh (M_i - M_(i+1)) (pairs up to i), which sum by parts to
+    // the sum over i of (pairs in i) (M_i - M_end).
+    std::int64_t dense_terms(const Segment& at, u64& top, std::int64_t& mu_sum,
+                             double limit_double) const {
+        const std::int64_t m_low = values.of(dense_from);
+        std::int64_t weighted = 0, pairs = 0;
+        u64 i = at.begin;
+        for (; i < at.end; ++i) {
+            const std::int64_t d = root_of(i, limit_double);
+            if (d <= static_cast<std::int64_t>(dense_from)) break;
+            const std::int64_t m = values.of(std::min(static_cast<u64>(d), top)) - m_low;
+            weighted += at.h[i - at.begin] * m;
+            pairs += at.h[i - at.begin];
+        }
+        u64 next_top = dense_from;
+        if (i == at.end) {
+            const std::int64_t d = root_of(at.end, limit_double);
+            if (d > static_cast<std::int64_t>(dense_from))
+                next_top = std::min(static_cast<u64>(d), top);
+        }
+        const std::int64_t m_end = values.of(next_top) - m_low;
+        mu_sum += values.of(top) - m_low - m_end;
+        top = next_top;
+        return weighted - m_end * pairs;
+    }
+
+    // The terms of the d from d down, above counted_end, whose v_d fall in the segment, with the
+    // pairs from its start; their mu go to mu_sum, and d becomes the first d left.
+    std::int64_t sparse_terms(const Segment& at, u64& d, std::int64_t& mu_sum,
+                              double limit_double) const {
+        const std::int64_t signed_limit = static_cast<std::int64_t>(limit);
+        // M over the odd numbers, M(d) at d / 2 (d >= 3 here: counted_end >= 1).
+        const std::int32_t* const mertens = values.mertens.data();
+        std::int64_t sum = 0;
+        for (; d > counted_end; d -= 2) {
+            // v_d = floor(limit / d²), guessed by the double and made exact (both below 2^63).
+            const std::int64_t square = static_cast<std::int64_t>(d * d);
+            std::int64_t v = static_cast<std::int64_t>(limit_double / static_cast<double>(square));
+            while (v * square > signed_limit) --v;
+            while ((v + 1) * square <= signed_limit) ++v;
+            const u64 bin = static_cast<u64>(v - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
+            if (bin >= at.end) break;
+            const int mu = mertens[d / 2] - mertens[d / 2 - 1];
+            const u64 to = bin - at.begin, word = to / 8;  // the pairs up to bin `to`:
+            const u32 pairs = at.before[word] + byte_sum(first_bytes(at.h + 8 * word, to % 8 + 1));
+            sum += mu * static_cast<std::int64_t>(pairs);
+            mu_sum += mu;
+        }
+        return sum;
+    }
+
+    void run(const Task& task, Result& result, HistogramScratch& scratch) const {
         const u64 first_bin = task.first * segment;
-        // Each row n's first m > n of the other parity with m² + n² >= 4 first_bin + 1.
-        next_m.assign(1, 0);
-        const u64 low = 4 * first_bin + 1;
-        // d falls from the largest whose v_d reaches this piece.
-        u64 d = std::min(table_end, (isqrt(limit / low) - 1) | 1);
-        std::int64_t count = 0;  // pairs in bins before pos
+        const u64 low = 4 * first_bin + 1;  // each row starts at its first m with m² + n² >= low
+        const double limit_double = static_cast<double>(static_cast<std::int64_t>(limit));
+        // d falls from the largest whose v_d reaches this piece: bin by bin down to dense_from,
+        // then one by one.
+        u64 dense_top = std::min(table_end, (isqrt(limit / low) - 1) | 1);
+        u64 d = std::min(dense_top, dense_from);
+        std::int64_t count = 0;  // pairs in the segments before this one
+        u64 active = 0;          // rows 1 .. active have a pair below the segment's end
+        scratch.rows.clear();
+        scratch.bins.resize(buffer);
+        scratch.before.resize(segment / 8 + 1);
+        unsigned char* const h = scratch.bins.data();
         for (u64 s = task.first; s <= task.last; ++s) {
             const u64 begin = s * segment, end = std::min(bins, begin + segment);
             const u64 end_value = 4 * end + 1;  // k < end_value
-            std::fill(histogram.begin(), histogram.end(), 0);
-            for (u64 n = 1; 2 * n * n + 2 * n + 1 < end_value; ++n) {
-                if (n == next_m.size()) {
-                    u64 m = n + 1;
-                    if (m * m + n * n < low) {
-                        m = isqrt(low - n * n);
-                        if (m * m + n * n < low) ++m;
-                        if ((m + n) % 2 == 0) ++m;
-                    }
-                    next_m.push_back(m);
-                }
-                u64 m = next_m[n];
-                for (u64 j = (m * m + n * n - 1) / 4; j < end; j += m + 1, m += 2)
-                    ++histogram[j - begin];
-                next_m[n] = m;
-            }
-            u64 pos = begin;
-            const auto count_to = [&](u64 to) {  // the bins pos .. to
-                const std::uint16_t* h = histogram.data() + (pos - begin);
-                u32 sum = 0;
-                for (u64 i = 0, n = to + 1 - pos; i < n; ++i) sum += h[i];
-                count += sum;
-                pos = to + 1;
-            };
+            while (2 * (active + 1) * (active + 2) + 1 < end_value) ++active;
+            add_rows(scratch.rows, active, low, begin);
+            const u64 words = (end - begin + 7) / 8;
+            std::memset(h, 0, 8 * words);
+            count_pairs(scratch.rows, h, static_cast<std::int32_t>(end - begin),
+                        static_cast<std::int32_t>(spare_at));
+            sum_words(h, words, scratch.before.data());
+            const Segment at{h, scratch.before.data(), begin, end};
             // The smallest k: the d above table_end, by M.
             for (u64 j = begin; j < end && 4 * j + 1 < k_table; ++j)
-                result.sum += histogram[j - begin] * (values.at_root[j] - m_table);
-            for (; d > counted_end; d -= 2) {
-                const u64 bin = (limit / (d * d) - 1) / 4;  // v_d >= 1: d <= sqrt(limit / low)
-                if (bin >= end) break;
-                const int mu = values.mu(d);
-                if (mu == 0) continue;
-                if (bin >= pos) count_to(bin);
-                result.sum += mu * count;
-                result.mu_sum += mu;
-            }
-            count_to(end - 1);
+                result.sum += h[j - begin] * (values.at_root[j] - m_table);
+            std::int64_t mu_sum = 0;
+            if (dense_top > dense_from)
+                result.sum += dense_terms(at, dense_top, mu_sum, limit_double);
+            result.sum += sparse_terms(at, d, mu_sum, limit_double);
+            result.sum += mu_sum * count;
+            result.mu_sum += mu_sum;
+            count += at.before[words];
         }
         result.pairs = count;
     }
@@ -469,11 +665,11 @@ CountSplit choose_split(long long bound) {
     // Measured on one core (bench/README.md): the hull against the columns, whose cost per disc
     // grows as v^(1/3) against v^(1/2), meet near d = 3.1·10^-4·X^(1/3) (v_d about 10^12 at 10^15,
     // 10^13 at 10^18); the columns against the histogram, whose cost is all values up to v_d,
-    // near d = 5.5·X^(1/4); the sieve against the identity near k = 0.75·X^(1/5). Each optimum is
+    // near d = 4.5·X^(1/4); the sieve against the identity near k = 0.75·X^(1/5). Each optimum is
     // flat within a factor of two.
     CountSplit split;
     split.hull_end = std::max(1LL, odd(3.1e-4 * std::cbrt(limit)));
-    split.column_end = std::max(split.hull_end, odd(5.5 * std::sqrt(std::sqrt(limit))));
+    split.column_end = std::max(split.hull_end, odd(4.5 * std::sqrt(std::sqrt(limit))));
     split.table_end = std::max(split.column_end, odd(2 * std::cbrt(limit)));
     split.sieved_from = std::max(1LL, static_cast<long long>(0.75 * std::pow(limit, 0.2)));
     return split;
@@ -499,9 +695,12 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
     const u64 limit = static_cast<u64>(bound) - 1;  // m² + n² <= limit
     const u64 largest_d = isqrt(limit / 5);         // beyond it f is 0
     const u64 hull_end = std::min<u64>(static_cast<u64>(split.hull_end), largest_d | 1);
-    const u64 column_end =
+    u64 column_end =
         std::min<u64>(std::max<u64>(hull_end, static_cast<u64>(split.column_end)), largest_d | 1) |
         1;
+    // The histogram's values stay below histogram_largest, for its bytes; the discs of the d this
+    // takes (a few hundred at most) go to the columns, or from there to the hull.
+    while (limit / ((column_end + 2) * (column_end + 2)) >= histogram_largest) column_end += 2;
     u64 table_end = std::max<u64>(column_end, static_cast<u64>(split.table_end));
     table_end = std::max<u64>(table_end, isqrt(isqrt(limit)) + 1) | 1;  // the identity's quotients
     const u64 k_table = limit / ((table_end + 2) * (table_end + 2)) + 1;
@@ -517,8 +716,12 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
 
     const std::vector<Task> tasks = plan_tasks(hull_end, column_end, segments, per_piece);
     std::vector<Result> results(tasks.size());
+    // Where the d share bins, from about limit^(1/3) on, they are taken bin by bin.
+    const u64 dense_from = std::min(
+        table_end,
+        std::max(column_end, (static_cast<u64>(std::cbrt(static_cast<double>(limit))) - 1) | 1));
     const Histogram histogram_plan{limit, column_end,           table_end, k_table,
-                                   bins,  values.of(table_end), values};
+                                   bins,  values.of(table_end), values,    dense_from};
 
     const auto run_hull = [&](const Task& task, Result& result, std::vector<Step>& stack) {
         for (u64 d = task.first; d <= task.last; d += 2) {
@@ -534,15 +737,14 @@ long long count_primitive_triples(long long bound, int threads, CountSplit split
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         std::vector<Step> stack;
-        std::vector<std::uint16_t> histogram(Histogram::segment);
-        std::vector<u64> next_m;
+        HistogramScratch scratch;
         for (std::size_t i = next++; i < tasks.size(); i = next++) {
             if (tasks[i].method == Method::hull)
                 run_hull(tasks[i], results[i], stack);
             else if (tasks[i].method == Method::columns)
                 run_columns(tasks[i], results[i], stack);
             else
-                histogram_plan.run(tasks[i], results[i], histogram, next_m);
+                histogram_plan.run(tasks[i], results[i], scratch);
         }
     };
     std::vector<std::thread> helpers;

@@ -384,6 +384,17 @@ TEST(HullWalk, CountsTheOctantsPairs) {
     for (const Case& c : cases) EXPECT_EQ(detail::hull_pairs(c.v), c.pairs) << "v " << c.v;
 }
 
+// Near limit^(1/3) the d share the histogram's bins and are taken bin by bin: at 10^16 with the
+// columns up to 50 001 the histogram has 31 segments, which four threads take one by one, so that
+// a piece starts within those bins (53 860 .. 13 465, segments 1 and 0).
+TEST(TripleCount, APieceOfTheHistogramStartsWhereTheDShareBins) {
+    for (int threads : {1, several_threads})
+        EXPECT_EQ(
+            detail::count_primitive_triples(10000000000000000, threads, {67, 50001, 430887, 400}),
+            1591549430916326)  // the known value
+            << threads << " threads";
+}
+
 // The columns take discs up to 2^44 only: in a column range from d = 3, the discs of d = 3, 5 and
 // 7 below 10^15 (about 1.1·10^14, 4·10^13 and 2·10^13) go to the hull from there.
 TEST(TripleCount, DiscsBeyondTheColumnsGoToTheHull) {
