@@ -243,14 +243,19 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
 
 // The same count for 24 discs at once, column by column, in 32-bit lanes (vectors of W lanes,
 // which the compiler keeps in registers: W = 4 is plain SSE2 on x86-64, W = 8 AVX2).
-// For each disc it keeps e = 2v - (2j + 1)² - (2i + 1)² with i = top(j), so 0 <= e < 8(i + 1);
+// For each disc, e = 2v - (2j + 1)² - (2i + 1)² with i = top(j) satisfies 0 <= e < 8(i + 1);
 // the next column takes 8(j + 1) off e, and if e falls below 0 the top falls by one (never more
-// up to last, above), which gives 8i back. A disc's sum of tops takes the lane's 8i only up to its
-// own last. For v <= column_largest every e lies within 8·sqrt(2v) of 0 and 64 columns of 8i
-// stay below 2^32. Cost: about 0.09 ns a column and disc with AVX2, 0.2 without, against the
+// up to last, above), which gives 8i back. Every change is a multiple of 8, so the lane keeps
+// q = floor(e / 8) instead (e < 0 exactly when q < 0, e mod 8 staying put), and within a block
+// of columns it keeps q plus the block's drops so far, c = j0 + ... + j, the same in every lane:
+// the top falls where c exceeds that, and a column costs a comparison, two masked additions and
+// the sum, without a branch. A disc's sum of tops takes the lane's i only up to its own last.
+// For v <= column_largest, i < 2^22 and last < 2^21, so over 256 columns c < 2^30 and a lane's
+// sum of i < 2^30. Cost: about 0.07 ns a column and disc with AVX2, 0.15 without, against the
 // hull's 7·v^(1/3) ns a disc (bench/README.md).
 constexpr u64 column_largest = u64{1} << 44;
 constexpr int column_discs = 24;
+constexpr u64 column_block = 256;
 
 template <int W>
 struct ColumnLanes {
@@ -265,53 +270,63 @@ inline __attribute__((always_inline)) void column_pairs_of(const u64* v, u64* pa
     using Signed = typename ColumnLanes<W>::Signed;
     using Unsigned = typename ColumnLanes<W>::Unsigned;
     constexpr int lanes = 3 * W;
-    Unsigned e[3], top8[3];
+    Unsigned q[3], top[3];
     Signed last_of[3];
     u64 sum[lanes], last[lanes];
     u64 shortest = ~u64{0}, longest = 0;
     for (int l = 0; l < lanes; ++l) {
-        const u64 top = v[l] < 5 ? 0 : (isqrt(2 * v[l] - 1) - 1) / 2;
+        const u64 i = v[l] < 5 ? 0 : (isqrt(2 * v[l] - 1) - 1) / 2;
         last[l] = v[l] < 5 ? 0 : (isqrt(v[l] - 1) - 2) / 2;
-        e[l / W][l % W] =
-            static_cast<u32>(v[l] < 5 ? 0 : 2 * v[l] - 1 - (2 * top + 1) * (2 * top + 1));
-        top8[l / W][l % W] = static_cast<u32>(8 * top);
+        q[l / W][l % W] =
+            static_cast<u32>(v[l] < 5 ? 0 : (2 * v[l] - 1 - (2 * i + 1) * (2 * i + 1)) / 8);
+        top[l / W][l % W] = static_cast<u32>(i);
         last_of[l / W][l % W] = static_cast<std::int32_t>(last[l]);
-        sum[l] = top;
+        sum[l] = i;
         shortest = std::min(shortest, last[l]);
         longest = std::max(longest, last[l]);
     }
-    const Unsigned none = e[0] - e[0], all = none + ~u32{0};
-    Unsigned e0 = e[0], e1 = e[1], e2 = e[2], top0 = top8[0], top1 = top8[1], top2 = top8[2];
-    Unsigned drop = none + 8u;
+    const Unsigned none = q[0] - q[0], one = none + 1u;
+    Unsigned q0 = q[0], q1 = q[1], q2 = q[2], top0 = top[0], top1 = top[1], top2 = top[2];
     // One column of one vector: the lanes' mask is all ones where the top falls.
-    const auto step = [&drop](Unsigned& e, Unsigned& top, Unsigned& sum8, const Unsigned& keep) {
-        e -= drop;
-        const Unsigned fall = reinterpret_cast<Unsigned>(reinterpret_cast<Signed>(e) < 0);
-        e += top & fall;
-        top += fall << 3;
-        sum8 += top & keep;
+    const auto fall = [](const Unsigned& c, Unsigned& q, Unsigned& top) {
+        const Unsigned falls =
+            reinterpret_cast<Unsigned>(reinterpret_cast<Signed>(c) > reinterpret_cast<Signed>(q));
+        q += top & falls;
+        top += falls;
     };
     for (u64 j = 1; j <= longest;) {
-        const u64 stop = std::min(longest + 1, j + 64);
-        Unsigned s0 = none, s1 = none, s2 = none;  // each lane's 8i over these columns
+        const u64 stop = std::min(longest + 1, j + column_block);
+        Unsigned c = none, column = none + static_cast<u32>(j);
+        Unsigned s0 = none, s1 = none, s2 = none;  // each lane's i over these columns
         if (stop <= shortest + 1) {                // every lane still within its columns
-            for (; j < stop; ++j, drop += 8u) {
-                step(e0, top0, s0, all);
-                step(e1, top1, s1, all);
-                step(e2, top2, s2, all);
+            for (; j < stop; ++j, column += one) {
+                c += column;
+                fall(c, q0, top0);
+                fall(c, q1, top1);
+                fall(c, q2, top2);
+                s0 += top0;
+                s1 += top1;
+                s2 += top2;
             }
         } else {
-            for (; j < stop; ++j, drop += 8u) {
-                const Signed at = reinterpret_cast<Signed>(none) + static_cast<std::int32_t>(j);
-                step(e0, top0, s0, reinterpret_cast<Unsigned>(at <= last_of[0]));
-                step(e1, top1, s1, reinterpret_cast<Unsigned>(at <= last_of[1]));
-                step(e2, top2, s2, reinterpret_cast<Unsigned>(at <= last_of[2]));
+            for (; j < stop; ++j, column += one) {
+                c += column;
+                fall(c, q0, top0);
+                fall(c, q1, top1);
+                fall(c, q2, top2);
+                const Signed at = reinterpret_cast<Signed>(column);
+                s0 += top0 & reinterpret_cast<Unsigned>(at <= last_of[0]);
+                s1 += top1 & reinterpret_cast<Unsigned>(at <= last_of[1]);
+                s2 += top2 & reinterpret_cast<Unsigned>(at <= last_of[2]);
             }
         }
+        q0 -= c;
+        q1 -= c;
+        q2 -= c;
         for (int l = 0; l < W; ++l) {
-            sum[l] += s0[l] / 8;
-            sum[W + l] += s1[l] / 8;
-            sum[2 * W + l] += s2[l] / 8;
+            sum[l] += s0[l];
+            sum[W + l] += s1[l];
+            sum[2 * W + l] += s2[l];
         }
     }
     for (int l = 0; l < lanes; ++l) pairs[l] = sum[l] - last[l] * (last[l] + 1) / 2;
