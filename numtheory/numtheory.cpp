@@ -251,7 +251,7 @@ u64 opposite_parity_pairs(u64 v, std::vector<Step>& stack) {
 // the top falls where c exceeds that, and a column costs a comparison, two masked additions and
 // the sum, without a branch. A disc's sum of tops takes the lane's i only up to its own last.
 // For v <= column_largest, i < 2^22 and last < 2^21, so over 256 columns c < 2^30 and a lane's
-// sum of i < 2^30. Cost: about 0.07 ns a column and disc with AVX2, 0.15 without, against the
+// sum of i < 2^30. Cost: about 0.07 ns a column and disc with AVX2, 0.14 without, against the
 // hull's 7·v^(1/3) ns a disc (bench/README.md).
 constexpr u64 column_largest = u64{1} << 44;
 constexpr int column_discs = 24;

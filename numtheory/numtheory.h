@@ -59,7 +59,7 @@ constexpr long long max_counted_bound = 1000000000000000000;
 /// disc's pairs counted by walking its convex hull, the smaller ones column by column 24 at
 /// once, the many small discs through a histogram of m² + n² and a sum of mu over odd d
 /// (numtheory.cpp proves it). Runs on as many threads as the process may use CPUs (at most 16;
-/// one below 10^9). Cost: on one core 0.22 s at 10^18 and 12 ms at 10^15 (bench/README.md), and
+/// one below 10^9). Cost: on one core 0.17 s at 10^18 and 10 ms at 10^15 (bench/README.md), and
 /// about 5·bound^(1/3) bytes besides 0.2 MiB a thread.
 long long count_primitive_triples(long long bound);
 
