@@ -384,25 +384,26 @@ TEST(HullWalk, CountsTheOctantsPairs) {
     for (const Case& c : cases) EXPECT_EQ(detail::hull_pairs(c.v), c.pairs) << "v " << c.v;
 }
 
-// Near limit^(1/3) the d share the histogram's bins and are taken bin by bin: at 10^16 with the
-// columns up to 50 001 the histogram has 31 segments, which four threads take one by one, so that
-// a piece starts within those bins (53 860 .. 13 465, segments 1 and 0).
-TEST(TripleCount, APieceOfTheHistogramStartsWhereTheDShareBins) {
-    for (int threads : {1, several_threads})
-        EXPECT_EQ(
-            detail::count_primitive_triples(10000000000000000, threads, {67, 50001, 430887, 400}),
-            1591549430916326)  // the known value
-            << threads << " threads";
-}
-
-// The columns take discs up to 2^44 only: in a column range from d = 3, the discs of d = 3, 5 and
-// 7 below 10^15 (about 1.1·10^14, 4·10^13 and 2·10^13) go to the hull from there.
-TEST(TripleCount, DiscsBeyondTheColumnsGoToTheHull) {
-    for (int threads : {1, several_threads})
-        EXPECT_EQ(
-            detail::count_primitive_triples(1000000000000000, threads, {1, 4001, 199999, 250}),
-            159154943089963)  // the known value
-            << threads << " threads";
+// Splits that send the count down its rarer paths, against the known values:
+// - near limit^(1/3) the d share the histogram's bins and are taken bin by bin: at 10^16 with
+//   the columns up to 50 001 the histogram has 31 segments, which four threads take one by one,
+//   so that a piece starts within those bins (53 860 .. 13 465, segments 1 and 0);
+// - the columns take discs up to 2^44 only: in a column range from d = 3, the discs of d = 3, 5
+//   and 7 below 10^15 (about 1.1·10^14, 4·10^13 and 2·10^13) go to the hull from there.
+TEST(TripleCount, SplitsThatTakeTheRarerPaths) {
+    struct Case {
+        long long bound;
+        detail::CountSplit split;
+        long long count;
+    };
+    const Case cases[] = {
+        {10000000000000000, {67, 50001, 430887, 400}, 1591549430916326},
+        {1000000000000000, {1, 4001, 199999, 250}, 159154943089963},
+    };
+    for (const Case& c : cases)
+        for (int threads : {1, several_threads})
+            EXPECT_EQ(detail::count_primitive_triples(c.bound, threads, c.split), c.count)
+                << "bound " << c.bound << ", " << threads << " threads";
 }
 
 }  // namespace
