@@ -84,13 +84,7 @@ std::string fontconfig_match() {
 
 }  // namespace
 
-const FontLibrary* font_library(std::string& why) {
-    static FontLibrary functions{};
-    static std::string failure;
-    static const bool loaded = load(functions, failure);
-    if (!loaded) why = failure;
-    return loaded ? &functions : nullptr;
-}
+const FontLibrary* font_library(std::string& why) { return loaded_once(load, why); }
 
 std::string font_path() {
     const char* chosen = std::getenv("TRISUM_SUITE_FONT");

@@ -33,10 +33,4 @@ bool load(PngLibrary& f, std::string& why) {
 
 }  // namespace
 
-const PngLibrary* png_library(std::string& why) {
-    static PngLibrary functions{};
-    static std::string failure;
-    static const bool loaded = load(functions, failure);
-    if (!loaded) why = failure;
-    return loaded ? &functions : nullptr;
-}
+const PngLibrary* png_library(std::string& why) { return loaded_once(load, why); }

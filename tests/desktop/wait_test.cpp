@@ -183,8 +183,8 @@ std::string said(const Input& input) {
     return "?";
 }
 
-// Pushes `queued` and then a quit request, and returns what next_input says until that quit
-// (or until it has nothing more to say within a second).
+// Pushes `queued` and then a quit request, and returns what next_input says before that quit
+// (ending in "timeout" if it had nothing more to say within a second).
 std::vector<std::string> said_for(const std::vector<SDL_Event>& queued) {
     for (SDL_Event e : queued) EXPECT_EQ(SDL_PushEvent(&e), 0) << SDL_GetError();
     SDL_Event q = quit();
@@ -192,6 +192,7 @@ std::vector<std::string> said_for(const std::vector<SDL_Event>& queued) {
     std::vector<std::string> inputs;
     do inputs.push_back(said(next_input(1000)));
     while (inputs.back() != "quit" && inputs.back() != "timeout");
+    if (inputs.back() == "quit") inputs.pop_back();
     return inputs;
 }
 
@@ -223,9 +224,7 @@ TEST_F(Wait, NextInputMergesOnlyConsecutivePointerMotions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         drain();
-        std::vector<std::string> expected = c.said;
-        expected.push_back("quit");
-        EXPECT_EQ(said_for(c.queued), expected);
+        EXPECT_EQ(said_for(c.queued), c.said);
     }
 }
 
@@ -269,9 +268,7 @@ TEST_F(Wait, NextInputReportsButtonsWheelStepsAndTheReleasesOfReportedKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         drain();
-        std::vector<std::string> expected = c.said;
-        expected.push_back("quit");
-        EXPECT_EQ(said_for(c.queued), expected);
+        EXPECT_EQ(said_for(c.queued), c.said);
     }
 }
 

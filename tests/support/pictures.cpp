@@ -301,6 +301,26 @@ Frame frame_of(const SDL_Surface* s) {
     return f;
 }
 
+AreaPaint paint_into_area(const std::function<void(SDL_Surface*)>& paint, const Frame& expected,
+                          int below) {
+    const Surface surface = make_surface(expected.width, expected.height + below);
+    if (surface == nullptr) {
+        ADD_FAILURE() << SDL_GetError();
+        return {-1, -1};
+    }
+    constexpr std::uint32_t untouched = 0x123456;
+    fill(surface.get(), untouched);
+    paint(surface.get());
+    const Frame f = frame_of(surface.get());
+    AreaPaint result;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            if (y < expected.height && f.at(x, y) != expected.at(x, y)) ++result.differing;
+            if (y >= expected.height && f.at(x, y) != untouched) ++result.touched;
+        }
+    return result;
+}
+
 Frame read_png(const std::string& path, std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -186,6 +187,16 @@ PointSet pixels_with(const SDL_Surface* s, std::uint32_t value, std::uint32_t ba
 /// The whole of a surface with make_surface()'s format, every 32-bit value as stored (so a stray
 /// high byte still differs from any 0xRRGGBB); an empty frame for a surface of another format.
 Frame frame_of(const SDL_Surface* s);
+
+/// What `paint` did to a surface of expected's width and `below` rows more than its height,
+/// first filled with a marker: the pixels of the top that differ from `expected`, and those
+/// below that it changed (both 0 when it painted exactly the picture area; a failure, and -1
+/// for both, when SDL could not make the surface).
+struct AreaPaint {
+    int differing = 0, touched = 0;
+};
+AreaPaint paint_into_area(const std::function<void(SDL_Surface*)>& paint, const Frame& expected,
+                          int below);
 
 /// The 8-bit RGB PNG file at `path`, read with libpng; an empty frame, with the reason in
 /// `error`, for a file that cannot be read or has another format (alpha, grey, a palette, 16

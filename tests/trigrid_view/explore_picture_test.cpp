@@ -160,22 +160,12 @@ TEST(GridExplore, PickedResidueFadesTheOtherCellsInBothGrids) {
 }
 
 TEST(GridExplore, PaintTouchesOnlyThePictureArea) {
-    const pictures::Surface surface = pictures::make_surface(800, 664);
-    ASSERT_NE(surface, nullptr) << SDL_GetError();
-    constexpr std::uint32_t untouched = 0x123456;
-    pictures::fill(surface.get(), untouched);
     const ShownGrids shown{300, 2, 10, 10, -1};  // 600 pixels high: below the picture area too
-    ExplorePicture(shown).paint(surface.get(), 800, 600);
-    const pictures::Frame f = pictures::frame_of(surface.get());
-    const pictures::Frame expected = model(shown, 800, 600);
-    int differing = 0, touched = 0;
-    for (int y = 0; y < 664; ++y)
-        for (int x = 0; x < 800; ++x) {
-            if (y < 600 && f.at(x, y) != expected.at(x, y)) ++differing;
-            if (y >= 600 && f.at(x, y) != untouched) ++touched;
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_EQ(touched, 0);
+    const pictures::AreaPaint painted =
+        pictures::paint_into_area([&](SDL_Surface* s) { ExplorePicture(shown).paint(s, 800, 600); },
+                                  model(shown, 800, 600), 64);
+    EXPECT_EQ(painted.differing, 0);
+    EXPECT_EQ(painted.touched, 0);
 }
 
 TEST(GridExplore, FileNamesSayEverythingThatChangesThePicture) {

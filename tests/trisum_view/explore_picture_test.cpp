@@ -247,23 +247,13 @@ TEST(ExplorePicture, PickedResidueFadesTheOtherCells) {
 
 // paint lays out for the picture area and leaves the rows below it (the status area) alone.
 TEST(ExplorePicture, PaintTouchesOnlyThePictureArea) {
-    const pictures::Surface surface = pictures::make_surface(800, 664);
-    ASSERT_NE(surface, nullptr) << SDL_GetError();
-    constexpr std::uint32_t untouched = 0x123456;
-    pictures::fill(surface.get(), untouched);
     Shown shown = with(start, 1, 25, 7);
     shown.dy = -3;  // the diamond then reaches below the picture area
-    ExplorePicture(shown).paint(surface.get(), 800, 600);
-    const pictures::Frame f = pictures::frame_of(surface.get());
-    const pictures::Frame expected = model(shown, 800, 600);
-    int differing = 0, touched = 0;
-    for (int y = 0; y < 664; ++y)
-        for (int x = 0; x < 800; ++x) {
-            if (y < 600 && f.at(x, y) != expected.at(x, y)) ++differing;
-            if (y >= 600 && f.at(x, y) != untouched) ++touched;
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_EQ(touched, 0);
+    const pictures::AreaPaint painted =
+        pictures::paint_into_area([&](SDL_Surface* s) { ExplorePicture(shown).paint(s, 800, 600); },
+                                  model(shown, 800, 600), 64);
+    EXPECT_EQ(painted.differing, 0);
+    EXPECT_EQ(painted.touched, 0);
 }
 
 TEST(ExplorePicture, FileNamesSayEverythingThatChangesThePicture) {
